@@ -1,0 +1,14 @@
+#include "app/FileError.h"
+
+#include "app/Startup.h"
+#include "app/Window.h"
+
+namespace teien {
+
+void FileErrorStop(Window& w, const std::string& description) {
+    w.messageBox("ファイルエラー", description);
+    CloseScenario(w);
+    w.endProgram();
+}
+
+} // namespace teien

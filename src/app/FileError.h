@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace teien {
+class Window;
+
+// The end of every failure on the road of a page read: the "ファイルエラー" box, the scenario
+// file closed, the program ended at once.
+[[noreturn]] void FileErrorStop(Window& w, const std::string& description);
+
+} // namespace teien

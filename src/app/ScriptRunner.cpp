@@ -1,0 +1,262 @@
+#include "app/ScriptRunner.h"
+
+#include "app/Startup.h"
+#include "platform/Render.h"
+
+#include <QString>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace teien {
+
+namespace {
+
+const std::set<std::string> kKeys = {"Enter", "Return", "Escape", "Space", "Tab",
+                                     "Up",    "Down",   "Left",   "Right"};
+
+// Splits a step into words; a word in double quotes may hold blanks and \" \\ \n \r escapes.
+std::vector<std::string> words(const std::string& line, int lineNo) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (i >= line.size()) break;
+        std::string w;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size() && line[i] == '"') {
+                    w += "\\\"";
+                    ++i;
+                } else {
+                    w += c;
+                }
+            }
+            if (!closed) throw std::runtime_error(std::to_string(lineNo) + ": unclosed quote");
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                w += line[i++];
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+bool isNumber(const std::string& s) {
+    if (s.empty()) return false;
+    std::size_t i = s[0] == '-' ? 1 : 0;
+    if (i >= s.size()) return false;
+    for (; i < s.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<ScriptStep> parseScript(const std::string& text) {
+    std::vector<ScriptStep> steps;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line = line.substr(3);
+        auto w = words(line, lineNo);
+        ScriptStep s{lineNo, w[0], {w.begin() + 1, w.end()}};
+        const auto n = s.args.size();
+        auto bad = [&](const std::string& why) {
+            throw std::runtime_error(std::to_string(lineNo) + ": " + why);
+        };
+        if (s.verb == "wait") {
+            if (n != 1 || !isNumber(s.args[0]) || s.args[0][0] == '-') bad("wait takes MS");
+        } else if (s.verb == "click" || s.verb == "move") {
+            if (!(n == 1 && s.verb == "click") &&
+                !(n == 2 && isNumber(s.args[0]) && isNumber(s.args[1])))
+                bad(s.verb + " takes X Y" + (s.verb == "click" ? " or a control name" : ""));
+        } else if (s.verb == "menu") {
+            if (n != 1) bad("menu takes one path");
+        } else if (s.verb == "close" || s.verb == "dump") {
+            if (n != 0) bad(s.verb + " takes nothing");
+        } else if (s.verb == "key") {
+            if (n != 1 || !kKeys.count(s.args[0])) bad("unknown key");
+        } else if (s.verb == "screenshot") {
+            if (n != 1) bad("screenshot takes FILE");
+        } else if (s.verb == "expect") {
+            if (n != 3) bad("expect takes NAME PROPERTY VALUE");
+        } else {
+            bad("unknown step \"" + s.verb + "\"");
+        }
+        steps.push_back(std::move(s));
+    }
+    return steps;
+}
+
+std::string escapeValue(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> propertyOf(const Control& c, const std::string& property) {
+    if (property == "visible") return c.visible ? "1" : "0";
+    if (property == "enabled") return c.enabled ? "1" : "0";
+    if (property == "caption") return c.caption;
+    if (property == "picture") return c.picturePath;
+    return std::nullopt;
+}
+
+std::optional<std::string> propertyOf(const MenuItem& m, const std::string& property) {
+    if (property == "checked") return m.checked ? "1" : "0";
+    if (property == "enabled") return m.enabled ? "1" : "0";
+    if (property == "caption") return m.caption;
+    return std::nullopt;
+}
+
+ScriptRunner::ScriptRunner(Options options) : options_(std::move(options)) {
+    options_.session.realTime = false;
+}
+
+void ScriptRunner::trace(const std::string& line) {
+    if (options_.trace) *options_.trace << now_ << ' ' << line << '\n';
+}
+
+void ScriptRunner::warn(const std::string& message) {
+    std::cerr << "teien: " << message << '\n';
+}
+
+void ScriptRunner::advance(std::int64_t ms) {
+    Window& w = window();
+    const std::int64_t target = now_ + ms;
+    while (!w.ended()) {
+        Timer* next = nullptr;
+        for (Timer* t : w.timers())
+            if (t->enabled && t->due <= target && (!next || t->due < next->due)) next = t;
+        if (!next) break;
+        if (next->due > now_) {
+            session_->media->advance(static_cast<int>(next->due - now_));
+            now_ = next->due;
+        }
+        next->due += next->interval;
+        w.tick(*next);
+    }
+    if (!w.ended() && target > now_) {
+        session_->media->advance(static_cast<int>(target - now_));
+        now_ = target;
+    }
+}
+
+int ScriptRunner::scriptError(const ScriptStep& s, const std::string& message) {
+    if (options_.errors) *options_.errors << "script:" << s.line << ": " << message << '\n';
+    return 2;
+}
+
+int ScriptRunner::run(const std::vector<ScriptStep>& steps) {
+    session_.emplace(options_.session, *this);
+    Window& w = window();
+    w.dispatch([&] { Form_Load(w); });
+    if (options_.afterStep) options_.afterStep(w);
+    for (const auto& s : steps) {
+        if (w.ended()) break;
+        int status = step(s);
+        if (status >= 0) return status;
+        if (options_.afterStep) options_.afterStep(w);
+    }
+    return 0;
+}
+
+int ScriptRunner::step(const ScriptStep& s) {
+    Window& w = window();
+    const auto& a = s.args;
+    if (s.verb == "wait") {
+        advance(std::stoll(a[0]));
+    } else if (s.verb == "click" || s.verb == "move") {
+        int x = 0, y = 0;
+        if (a.size() == 1) {
+            Control* c = w.control(a[0]);
+            if (!c) return scriptError(s, "no control \"" + a[0] + "\"");
+            x = c->absLeft() + c->width / 2;
+            y = c->absTop() + c->height / 2;
+        } else {
+            x = std::stoi(a[0]);
+            y = std::stoi(a[1]);
+        }
+        if (s.verb == "click")
+            w.click(x, y);
+        else
+            w.move(x, y);
+    } else if (s.verb == "menu") {
+        MenuItem* m = w.menuItem(a[0]);
+        if (!m) return scriptError(s, "no menu \"" + a[0] + "\"");
+        w.chooseMenu(*m);
+    } else if (s.verb == "close") {
+        w.closeBox();
+    } else if (s.verb == "key") {
+        if (w.onKey) w.dispatch([&] { w.onKey(a[0]); });
+    } else if (s.verb == "screenshot") {
+        std::filesystem::path file = a[0];
+        if (file.is_relative()) file = options_.scriptDir / file;
+        if (!renderClient(w.controls()).save(QString::fromStdString(file.string()), "PNG"))
+            return scriptError(s, "cannot write " + file.string());
+    } else if (s.verb == "dump") {
+        for (Control* c : w.controls())
+            trace("control " + c->name + " visible=" + (c->visible ? "1" : "0") +
+                  " enabled=" + (c->enabled ? "1" : "0") + " caption=\"" + escapeValue(c->caption) +
+                  "\" picture=\"" + escapeValue(c->picturePath) + "\"");
+        for (Timer* t : w.timers())
+            trace("control " + t->name + " visible=0 enabled=" + (t->enabled ? "1" : "0") +
+                  " caption=\"\" picture=\"\"");
+        for (MenuItem* m : w.allMenuItems())
+            trace("menu " + m->path() + " checked=" + (m->checked ? "1" : "0") +
+                  " enabled=" + (m->enabled ? "1" : "0"));
+    } else if (s.verb == "expect") {
+        std::optional<std::string> actual;
+        if (Control* c = w.control(a[0])) {
+            actual = propertyOf(*c, a[1]);
+        } else if (MenuItem* m = w.menuItem(a[0])) {
+            actual = propertyOf(*m, a[1]);
+        } else {
+            Timer* t = nullptr;
+            for (Timer* x : w.timers())
+                if (x->name == a[0]) t = x;
+            if (!t) return scriptError(s, "no control or menu \"" + a[0] + "\"");
+            if (a[1] == "enabled") actual = t->enabled ? "1" : "0";
+        }
+        if (!actual) return scriptError(s, "unknown property \"" + a[1] + "\"");
+        if (escapeValue(*actual) != a[2]) {
+            if (options_.errors)
+                *options_.errors << "script:" << s.line << ": expect " << a[0] << ' ' << a[1]
+                                 << " \"" << a[2] << "\", actual \"" << escapeValue(*actual)
+                                 << "\"\n";
+            return 1;
+        }
+    }
+    return -1;
+}
+
+} // namespace teien

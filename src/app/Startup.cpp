@@ -1,0 +1,39 @@
+#include "app/Startup.h"
+
+#include "app/SoundSettings.h"
+#include "app/Window.h"
+#include "media/Sound.h"
+
+namespace teien {
+
+void CloseScenario(Window& w) {
+    w.scenario.reset();
+}
+
+void Form_Load(Window& w) {
+    w.st.EffectKind = 0;
+    w.st.SceneNumber = 1;
+    w.st.Counter = 0;
+    w.st.MidiOpen = False;
+    w.loadPicture(w.Picture1, w.appPath() + cp("\\Data\\題字.jpg"));
+    w.SystemMenu.enabled = false;
+    LoadSettings(w);
+    w.st.TitleMode = True;
+    w.st.Opening = True;
+}
+
+void Form_Unload(Window& w) {
+    SEStop(w);
+    if (w.st.MidiOpen == True) BgmStop(w);
+    CloseScenario(w);
+    w.endProgram();
+}
+
+void EndMenu_Click(Window& w) {
+    SEStop(w);
+    w.mciSendString("Close MIDI1");
+    CloseScenario(w);
+    w.endProgram();
+}
+
+} // namespace teien

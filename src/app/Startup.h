@@ -1,0 +1,12 @@
+#pragma once
+// Start-up and the two ways the window itself ends the program.
+namespace teien {
+class Window;
+
+void Form_Load(Window& w);
+void Form_Unload(Window& w);
+void EndMenu_Click(Window& w);
+// Closes "datafile" if it is open.
+void CloseScenario(Window& w);
+
+} // namespace teien

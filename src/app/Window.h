@@ -1,0 +1,139 @@
+#pragma once
+// frmMain: the one window with its controls, menus, timers and game state, and the platform
+// services its handlers call. Handlers live in their subsystem's folder as free functions on
+// Window&; this class only owns the state and routes events to them.
+#include "app/GameState.h"
+#include "platform/Control.h"
+#include "platform/GameFolder.h"
+#include "platform/MediaDevices.h"
+#include "platform/MultimediaControl.h"
+#include "platform/TextReader.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace teien {
+
+// A failure a handler does not catch: a missing file, a bad number, a read past the end.
+class GameError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Thrown to end the program at once: no handler runs after it.
+struct ProgramEnd {};
+
+// What the window needs of the world outside it.
+class Host {
+  public:
+    virtual ~Host() = default;
+    virtual void messageBox(const std::string& title, const std::string& text) = 0; // modal
+    virtual void beep() = 0;
+    virtual std::int64_t now() const = 0; // milliseconds since start
+    virtual void trace(const std::string& line) = 0;
+    virtual void warn(const std::string& message) = 0;
+};
+
+class Window {
+  public:
+    Window(GameFolder& folder, Host& host, MediaEngine& media);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    GameState st;
+
+    // Controls, as laid out at design time.
+    Control Picture1, Label1, txtTell, imgAhead, Label2;
+    std::array<Control, 2> imgSel, lblSel;
+    Control CGBack, SystemBack, MusicBack, CGGo, MusicPlay, MusicGo, MusicStop, MMControl1Box;
+    std::array<Control, 17> CGPic;
+    std::array<Control, 2> Master;
+    Control NewGameImage, LoadGameImage, CGImage, SceneImage, MusicImage, AnimeImage, EndImage;
+    Control Shape1;
+    Timer Timer1, Timer2, Timer3;
+
+    // Menus.
+    MenuItem SystemMenu, NewGame, SaveMenu, LoadMenu, EndMenu;
+    std::array<MenuItem, 6> saveItems, loadItems;
+    MenuItem config, SE, SEOn, SEOff, VoiceSys, VoiceOn, VoiceOff, BgmSys, BgmOn, BgmOff;
+    MenuItem VerData;
+
+    // The open scenario file ("datafile"), if any.
+    std::optional<LineReader> scenario;
+
+    // Every control in design order; the top-level menus in menu-bar order.
+    const std::vector<Control*>& controls() const { return controls_; }
+    const std::vector<MenuItem*>& menuBar() const { return menuBar_; }
+    std::vector<MenuItem*> allMenuItems() const;
+    Control* control(const std::string& name) const;
+    MenuItem* menuItem(const std::string& path) const; // captions joined with "/"
+    std::array<Timer*, 3> timers() { return {&Timer1, &Timer2, &Timer3}; }
+
+    // Events from the front end or a script. Each runs its handler to the end, or until the
+    // program ends.
+    void start(); // Form_Load
+    void click(int x, int y);
+    void move(int x, int y);
+    void chooseMenu(MenuItem& item);
+    void closeBox();
+    void tick(Timer& timer);
+    bool ended() const { return ended_; }
+    // The control a click at x, y reaches: the topmost visible, enabled one, or null.
+    Control* hitTest(int x, int y) const;
+    // Runs fn as a window event: an error it does not handle ends the program with a message.
+    void dispatch(const std::function<void()>& fn);
+
+    // Handler tables, filled by the subsystems (app/Wiring.cpp).
+    std::map<const Control*, std::function<void()>> onClick;
+    std::map<const Control*, std::function<void(int x, int y)>> onMove; // x, y inside the control
+    std::map<const MenuItem*, std::function<void()>> onMenu;
+    std::map<const Timer*, std::function<void()>> onTimer;
+    std::function<void()> onClose;
+    // A key pressed while the window or one of its dialogs is active ("Enter", "Escape", ...).
+    std::function<void(const std::string& key)> onKey;
+
+    // Platform services, traced.
+    GameFolder& folder;
+    Host& host;
+    MediaEngine& media;
+    MultimediaControl MMControl1;
+    // The program's folder as paths are built from it.
+    std::string appPath() const { return GameFolder::kRoot; }
+    void sndPlaySound(const std::string* gamePath, int flags); // null: stop
+    std::string mciSendString(const std::string& command);
+    // Loads a picture file into a control (a picture box also takes the picture's size).
+    void loadPicture(Control& c, const std::string& gamePath);
+    void setPicture(Control& c, const QImage& image, const std::string& source);
+    void messageBox(const std::string& title, const std::string& text);
+    void beep();
+    void trace(const std::string& line) { host.trace(line); }
+    void enableTimer(Timer& t, bool on);
+    // The file behind a game path that must exist; throws GameError naming it.
+    std::filesystem::path existingFile(const std::string& gamePath) const;
+    // Reads a whole game file; throws GameError naming it.
+    std::string readGameFile(const std::string& gamePath) const;
+    // Rewrites a record file whole and safely; throws GameError naming it.
+    void writeRecord(const std::string& gamePath, const std::string& bytes);
+    // Ends the program at once.
+    [[noreturn]] void endProgram();
+
+  private:
+    void layOut();
+    void buildMenus();
+    std::vector<Control*> controls_;
+    std::vector<MenuItem*> menuBar_;
+    bool ended_ = false;
+};
+
+// A path inside the game folder for messages: "%GAME%\Data\x.jpg" -> "Data\x.jpg" in UTF-8.
+std::string displayPath(const std::string& gamePath);
+// UTF-8 literal to the CP932 bytes the game's paths and texts are kept in.
+std::string cp(const char* utf8);
+
+} // namespace teien

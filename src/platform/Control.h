@@ -1,0 +1,70 @@
+#pragma once
+// The old window's controls as plain data. The front end paints this model and routes the
+// pointer to it; the game reads and writes it directly, as the old handlers did.
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace teien {
+
+enum class ControlKind { PictureBox, Image, Label, TextBox, Shape, Timer, MediaControl };
+
+enum class Cursor { Arrow, Ahead, Select, Caption };
+
+struct Font {
+    int pixelSize = 0; // 0: the system's default label font
+};
+
+struct Control {
+    std::string name; // as in the design: "imgSel(0)"
+    ControlKind kind = ControlKind::Image;
+    Control* parent = nullptr; // Picture1 for the title buttons and Shape1
+    int left = 0, top = 0, width = 0, height = 0;
+    bool visible = true;
+    bool enabled = true;
+    std::string caption; // UTF-8
+    std::uint32_t foreColor = 0x000000;
+    std::uint32_t backColor = 0xF0F0F0;
+    bool opaque = false; // labels: paint the background
+    Font font;
+    int border = 0; // picture boxes: the sunken border's width
+    // Images and picture boxes: what is shown. A picture box keeps a persistent image that
+    // drawing writes into.
+    QImage picture;
+    std::string picturePath; // the file last loaded, "design" for the built-in picture, or ""
+    int zOrder = 0;          // among siblings of the same layer, higher is nearer the viewer
+    Cursor cursor = Cursor::Arrow;
+
+    bool windowed() const {
+        return kind == ControlKind::PictureBox || kind == ControlKind::TextBox ||
+               kind == ControlKind::MediaControl;
+    }
+    // Left and top of the inner area in client coordinates.
+    int innerLeft() const { return absLeft() + border; }
+    int innerTop() const { return absTop() + border; }
+    int absLeft() const { return parent ? parent->innerLeft() + left : left; }
+    int absTop() const { return parent ? parent->innerTop() + top : top; }
+    bool contains(int x, int y) const {
+        return x >= absLeft() && y >= absTop() && x < absLeft() + width && y < absTop() + height;
+    }
+};
+
+struct Timer {
+    std::string name;
+    int interval = 0;
+    bool enabled = false;
+    std::int64_t due = 0; // virtual or real time of the next tick while enabled
+};
+
+struct MenuItem {
+    std::string name;    // design name: "SEOn"
+    std::string caption; // UTF-8: "あり"
+    bool checked = false;
+    bool enabled = true;
+    std::vector<MenuItem*> children;
+    MenuItem* parent = nullptr;
+    std::string path() const { return parent ? parent->path() + "/" + caption : caption; }
+};
+
+} // namespace teien

@@ -1,0 +1,37 @@
+#pragma once
+// The game folder ("the program's folder"): every path the game names is resolved inside it.
+#include <filesystem>
+#include <string>
+
+namespace teien {
+
+class GameFolder {
+  public:
+    // How the game writes its own folder at the start of every path it builds.
+    static constexpr const char* kRoot = "%GAME%";
+
+    explicit GameFolder(std::filesystem::path root);
+    const std::filesystem::path& root() const { return root_; }
+
+    // Resolves a game path (CP932 bytes, "%GAME%\Data\題字.jpg" or a bare "datafile"):
+    // backslashes separate components, each component matches case-insensitively, and a name is
+    // found whether the disk spells it in UTF-8 or in Shift-JIS bytes. Returns an empty path
+    // when nothing exists there or the path would leave the game folder.
+    std::filesystem::path find(const std::string& gamePath) const;
+    // The file to write for a game path: its folder must exist; the file itself may not. An
+    // existing file is reused under its own spelling. Empty when the folder is not found.
+    std::filesystem::path forWriting(const std::string& gamePath) const;
+
+  private:
+    std::filesystem::path root_;
+};
+
+// Reads a whole file; throws std::system_error naming the file when it cannot.
+std::string readFileBytes(const std::filesystem::path& file);
+
+// Replaces file with bytes so that a crash leaves either the old or the new content: the bytes
+// go to a temporary file in the same folder, which is flushed and renamed over the old one.
+// Throws std::system_error naming the file when it cannot.
+void writeFileAtomically(const std::filesystem::path& file, const std::string& bytes);
+
+} // namespace teien

@@ -1,0 +1,113 @@
+#include "platform/Render.h"
+
+#include <QFont>
+#include <QPainter>
+#include <algorithm>
+
+namespace teien {
+
+const char* designFontFamily() {
+    static const bool once = [] {
+        QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+        return true;
+    }();
+    (void)once;
+    return "ＭＳ Ｐゴシック";
+}
+
+namespace {
+
+QColor rgb(std::uint32_t c) {
+    return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+void paintLabel(QPainter& p, const Control& c, QRect r) {
+    if (c.opaque) p.fillRect(r, rgb(c.backColor));
+    QFont f(QString::fromUtf8(designFontFamily()));
+    f.setPixelSize(c.font.pixelSize > 0 ? c.font.pixelSize : 12);
+    f.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(f);
+    p.setPen(rgb(c.foreColor));
+    QString text = QString::fromStdString(c.caption);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text);
+}
+
+void paintControl(QPainter& p, const Control& c) {
+    const QRect r(c.absLeft(), c.absTop(), c.width, c.height);
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    switch (c.kind) {
+    case ControlKind::Label:
+        paintLabel(p, c, r);
+        break;
+    case ControlKind::Image:
+        if (!c.picture.isNull()) p.drawImage(r.topLeft(), c.picture);
+        break;
+    case ControlKind::Shape:
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        break;
+    case ControlKind::PictureBox: {
+        p.fillRect(r, QColor(0xF0, 0xF0, 0xF0));
+        if (c.border > 0) { // sunken: dark above and left, light below and right
+            p.setPen(QColor(0xA0, 0xA0, 0xA0));
+            p.drawLine(r.left(), r.top(), r.right(), r.top());
+            p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+            p.setPen(QColor(0x69, 0x69, 0x69));
+            p.drawLine(r.left() + 1, r.top() + 1, r.right() - 1, r.top() + 1);
+            p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
+            p.setPen(Qt::white);
+            p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+            p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+            p.setPen(QColor(0xE3, 0xE3, 0xE3));
+            p.drawLine(r.left() + 1, r.bottom() - 1, r.right() - 1, r.bottom() - 1);
+            p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
+        }
+        const QRect inner = r.adjusted(c.border, c.border, -c.border, -c.border);
+        p.setClipRect(inner, Qt::IntersectClip);
+        if (!c.picture.isNull()) p.drawImage(inner.topLeft(), c.picture);
+        break;
+    }
+    default:
+        break;
+    }
+    p.restore();
+}
+
+} // namespace
+
+QImage renderClient(const std::vector<Control*>& controls) {
+    QImage img(kClientWidth, kClientHeight, QImage::Format_RGB32);
+    img.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter p(&img);
+    auto layer = [&](auto pred) {
+        std::vector<Control*> list;
+        for (Control* c : controls)
+            if (c->visible && pred(c)) list.push_back(c);
+        std::stable_sort(list.begin(), list.end(),
+                         [](Control* a, Control* b) { return a->zOrder < b->zOrder; });
+        return list;
+    };
+    auto shown = [](Control* c) {
+        // The page buffer lies below the client area and is never seen; timers and the
+        // media control have no look of their own.
+        return c->kind != ControlKind::TextBox && c->kind != ControlKind::Timer &&
+               c->kind != ControlKind::MediaControl;
+    };
+    for (Control* c : layer([&](Control* c) { return !c->parent && !c->windowed() && shown(c); }))
+        paintControl(p, *c);
+    for (Control* w : layer([&](Control* c) { return !c->parent && c->windowed() && shown(c); })) {
+        paintControl(p, *w);
+        p.save();
+        p.setClipRect(QRect(w->innerLeft(), w->innerTop(), w->width - 2 * w->border,
+                            w->height - 2 * w->border));
+        for (Control* child : layer([w](Control* c) { return c->parent == w; }))
+            paintControl(p, *child);
+        p.restore();
+    }
+    return img;
+}
+
+} // namespace teien

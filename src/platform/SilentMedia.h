@@ -1,0 +1,38 @@
+#pragma once
+// Devices that play nothing: they answer as the real ones do for the files given, so the game
+// behaves the same without sound.
+#include "platform/MediaDevices.h"
+
+#include <map>
+
+namespace teien {
+
+class SilentMedia : public MediaEngine, WaveDevice, MciDevice, VideoDevice {
+  public:
+    explicit SilentMedia(PathResolver resolve) : resolve_(std::move(resolve)) {}
+    WaveDevice& wave() override { return *this; }
+    MciDevice& mci() override { return *this; }
+    VideoDevice& video() override { return *this; }
+    void advance(int) override {}
+    void dispatchPending() override {}
+
+    void play(const std::filesystem::path&, bool) override {}
+    void stop() override {
+        if (video_ == State::Playing) video_ = State::Stopped;
+    }
+    std::string send(const std::string& command) override;
+    bool open(const std::filesystem::path& file) override;
+    void close() override { video_ = State::Closed; }
+    void seekStart() override {}
+    void play() override {
+        if (video_ != State::Closed) video_ = State::Playing;
+    }
+    State state() const override { return video_; }
+
+  private:
+    PathResolver resolve_;
+    std::map<std::string, bool> aliases_; // alias -> playing
+    State video_ = State::Closed;
+};
+
+} // namespace teien

@@ -1,0 +1,31 @@
+#pragma once
+// Builds the media engine: one mixer fed by the wave channel, the MIDI synthesizer and the
+// video's sound, driven by the audio device or by a virtual clock.
+#include "platform/MediaDevices.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace teien {
+
+struct MediaOptions {
+    bool realTime = false;           // false: pulled only by advance(ms) (scripted runs, tests)
+    std::filesystem::path soundfont; // empty: TEIEN_SOUNDFONT, then the distribution's GM fonts
+    PathResolver resolve;            // game path -> file; empty result means not found
+    std::function<void(const std::string&)> warn; // one-line warnings (default: stderr)
+    // Receives every mixed block (interleaved stereo, 44100 Hz) on the thread that mixes.
+    std::function<void(const int16_t* samples, size_t frames)> capture;
+    // Virtual runs only: false skips synthesis and decoding of sound (timing is unchanged),
+    // which keeps long scripted runs fast.
+    bool renderAudio = true;
+};
+
+constexpr int kMediaSampleRate = 44100;
+
+std::unique_ptr<MediaEngine> createMediaEngine(const MediaOptions& options);
+
+} // namespace teien

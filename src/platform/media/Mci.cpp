@@ -1,0 +1,297 @@
+#include "platform/media/Mci.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace teien::media {
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Words separated by blanks; a double-quoted word may hold blanks and keeps no quotes.
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        if (text[i] == '"') {
+            size_t end = text.find('"', i + 1);
+            if (end == std::string::npos) end = text.size();
+            out.push_back(text.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        out.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
+void toSynth(fluid_synth_t* s, const MidiEvent& e) {
+    if (e.sysex) {
+        fluid_synth_sysex(s, reinterpret_cast<const char*>(e.bytes.data()), int(e.bytes.size()),
+                          nullptr, nullptr, nullptr, 0);
+        return;
+    }
+    const int ch = e.bytes[0] & 0x0F;
+    const int a = e.bytes[1];
+    const int b = e.bytes.size() > 2 ? e.bytes[2] : 0;
+    switch (e.bytes[0] & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(s, ch, a);
+        break;
+    case 0x90:
+        if (b == 0)
+            fluid_synth_noteoff(s, ch, a);
+        else
+            fluid_synth_noteon(s, ch, a, b);
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(s, ch, a, b);
+        break;
+    case 0xB0:
+        fluid_synth_cc(s, ch, a, b);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(s, ch, a);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(s, ch, a);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(s, ch, a | (b << 7));
+        break;
+    }
+}
+
+bool isNote(const MidiEvent& e) {
+    return !e.sysex && ((e.bytes[0] & 0xF0) == 0x80 || (e.bytes[0] & 0xF0) == 0x90);
+}
+
+// Voices still fading and reverb tails are rendered this long after the music stops.
+constexpr int64_t kTailFrames = 3 * kRate;
+
+} // namespace
+
+Mci::Mci(Hub& hub, PathResolver resolve, std::filesystem::path soundfont, bool sound,
+         std::function<void()> closeVideo)
+    : hub_(hub), resolve_(std::move(resolve)), soundfont_(std::move(soundfont)),
+      closeVideo_(std::move(closeVideo)), synthTried_(!sound) {}
+
+Mci::~Mci() {
+    if (synth_) delete_fluid_synth(synth_);
+    if (settings_) delete_fluid_settings(settings_);
+}
+
+std::string Mci::send(const std::string& command) {
+    const std::vector<std::string> w = words(command);
+    if (w.empty()) return "";
+    const std::string verb = lower(w[0]);
+    if (verb == "open") return open(command);
+    if (w.size() < 2) return "";
+    const std::string target = lower(w[1]);
+
+    if (verb == "close" && target == "all") {
+        {
+            std::lock_guard lock(hub_.mutex);
+            if (!tracks_.empty()) silence();
+            tracks_.clear();
+        }
+        if (closeVideo_) closeVideo_();
+        return "";
+    }
+
+    std::lock_guard lock(hub_.mutex);
+    auto it = tracks_.find(target);
+    if (it == tracks_.end()) return "";
+    Track& track = it->second;
+    if (verb == "play") return play(track, w);
+    if (verb == "status") return w.size() > 2 ? status(track, lower(w[2])) : "";
+    if (verb == "stop") {
+        if (track.playing) silence();
+        track.playing = false;
+    } else if (verb == "close") {
+        if (track.playing) silence();
+        tracks_.erase(it);
+    }
+    return "";
+}
+
+std::string Mci::open(const std::string& command) {
+    const std::vector<std::string> w = words(command);
+    std::string alias;
+    for (size_t i = 2; i + 1 < w.size(); ++i)
+        if (lower(w[i]) == "alias") alias = w[i + 1];
+    if (w.size() < 2 || alias.empty()) return "";
+    const std::string key = lower(alias);
+    {
+        std::lock_guard lock(hub_.mutex);
+        if (tracks_.count(key)) return "";
+    }
+
+    const std::filesystem::path file = resolve_ ? resolve_(w[1]) : std::filesystem::path(w[1]);
+    if (file.empty() || !fluid_is_midifile(file.c_str())) return "";
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    std::optional<MidiSong> song = parseMidi(bytes);
+    if (!song) return "";
+
+    Track track;
+    track.name = alias;
+    track.eventFrames.reserve(song->events.size());
+    for (const MidiEvent& e : song->events) track.eventFrames.push_back(framesAt(e.us));
+    track.endFrame = framesAt(song->lengthUs);
+    track.song = std::make_shared<const MidiSong>(std::move(*song));
+    ensureSynth();
+
+    std::lock_guard lock(hub_.mutex);
+    tracks_.emplace(key, std::move(track));
+    return "";
+}
+
+std::string Mci::play(Track& track, const std::vector<std::string>& w) {
+    for (size_t i = 2; i + 1 < w.size(); ++i) {
+        if (lower(w[i]) != "from") continue;
+        char* end = nullptr;
+        const long long ms = std::strtoll(w[i + 1].c_str(), &end, 10);
+        if (end == w[i + 1].c_str() || ms < 0) return "";
+        seek(track, framesAt(ms * 1000));
+    }
+    // A song with nothing left to play stays stopped and reports no end, so a caller that
+    // restarts on every end cannot spin.
+    if (track.pos < track.endFrame) {
+        track.playing = true;
+        quietFrames_ = 0;
+    }
+    return "";
+}
+
+std::string Mci::status(const Track& track, const std::string& item) const {
+    if (item == "mode") return track.playing ? "playing" : "stopped";
+    if (item == "length") return std::to_string((track.song->lengthUs + 500) / 1000);
+    if (item == "position") return std::to_string(track.pos * 1000 / kRate);
+    return "";
+}
+
+void Mci::seek(Track& track, int64_t frame) {
+    frame = std::min(frame, track.endFrame);
+    const auto first = std::lower_bound(track.eventFrames.begin(), track.eventFrames.end(), frame);
+    track.next = size_t(first - track.eventFrames.begin());
+    track.pos = frame;
+    if (!synth_) return;
+    fluid_synth_system_reset(synth_);
+    // Programs and controllers set before the new position still apply after it.
+    for (size_t i = 0; i < track.next; ++i)
+        if (!isNote(track.song->events[i])) toSynth(synth_, track.song->events[i]);
+}
+
+void Mci::silence() {
+    if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+}
+
+void Mci::ensureSynth() {
+    if (synthTried_) return;
+    synthTried_ = true;
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
+
+    std::vector<std::filesystem::path> candidates;
+    if (!soundfont_.empty()) {
+        candidates.push_back(soundfont_);
+    } else {
+        if (const char* env = std::getenv("TEIEN_SOUNDFONT"); env && *env)
+            candidates.emplace_back(env);
+        candidates.emplace_back("/usr/share/sounds/sf2/default-GM.sf2");
+        candidates.emplace_back("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    }
+
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+    fluid_settings_setnum(settings, "synth.gain", 0.5);
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
+    fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
+    bool loaded = false;
+    std::string tried;
+    for (const auto& c : candidates) {
+        tried += (tried.empty() ? "" : ", ") + c.string();
+        std::error_code ec;
+        if (synth && std::filesystem::is_regular_file(c, ec) &&
+            fluid_synth_sfload(synth, c.c_str(), 1) != FLUID_FAILED) {
+            loaded = true;
+            break;
+        }
+    }
+    if (!loaded) {
+        if (synth) delete_fluid_synth(synth);
+        synth = nullptr;
+        if (hub_.warn) hub_.warn("no soundfont could be loaded (" + tried + "): music is silent");
+    }
+    std::lock_guard lock(hub_.mutex);
+    settings_ = settings;
+    synth_ = synth;
+}
+
+void Mci::settle() {
+    for (auto& [key, track] : tracks_) {
+        if (!track.playing) continue;
+        while (track.next < track.eventFrames.size() &&
+               track.eventFrames[track.next] <= track.pos) {
+            if (synth_) toSynth(synth_, track.song->events[track.next]);
+            ++track.next;
+        }
+        if (track.pos >= track.endFrame) {
+            track.playing = false;
+            hub_.post([this, name = track.name] {
+                if (onTrackEnd) onTrackEnd(name);
+            });
+        }
+    }
+}
+
+int64_t Mci::framesToNextEvent() const {
+    int64_t best = kNever;
+    for (const auto& [key, track] : tracks_) {
+        if (!track.playing) continue;
+        int64_t at = track.endFrame;
+        if (track.next < track.eventFrames.size())
+            at = std::min(at, track.eventFrames[track.next]);
+        best = std::min(best, at - track.pos);
+    }
+    return best;
+}
+
+void Mci::mix(float* out, int frames) {
+    bool playing = false;
+    for (auto& [key, track] : tracks_) {
+        if (!track.playing) continue;
+        playing = true;
+        track.pos = std::min(track.pos + frames, track.endFrame);
+    }
+    if (!synth_ || !out) return;
+    if (playing || fluid_synth_get_active_voice_count(synth_) > 0)
+        quietFrames_ = 0;
+    else if (quietFrames_ >= kTailFrames)
+        return;
+    else
+        quietFrames_ += frames;
+    scratch_.resize(size_t(frames) * 2);
+    fluid_synth_write_float(synth_, frames, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+    for (size_t i = 0; i < scratch_.size(); ++i) out[i] += scratch_[i];
+}
+
+} // namespace teien::media

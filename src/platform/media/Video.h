@@ -1,0 +1,47 @@
+#pragma once
+// The video device: an MPEG file decoded with FFmpeg, its pictures handed to the game at
+// their times and its sound fed to the mixer. The mixer's clock is the video's clock.
+#include "platform/MediaDevices.h"
+#include "platform/media/Common.h"
+
+#include <memory>
+
+namespace teien::media {
+
+class Video final : public VideoDevice, public Source {
+  public:
+    // sound false: the sound track is neither decoded nor mixed.
+    Video(Hub& hub, bool sound);
+    ~Video() override;
+
+    bool open(const std::filesystem::path& file) override;
+    void close() override;
+    void seekStart() override;
+    void play() override;
+    void stop() override;
+    State state() const override;
+
+    // Game thread: decode what the clock has reached, post due pictures, keep sound ahead.
+    void pump();
+
+    int64_t framesToNextEvent() const override;
+    void mix(float* out, int frames) override;
+
+  private:
+    struct Decoder;
+    void install(std::unique_ptr<Decoder> decoder, State state);
+
+    Hub& hub_;
+    const bool sound_;
+    std::filesystem::path file_;
+    // Guarded by the hub's mutex; the decoder is only used on the game thread, under it.
+    std::unique_ptr<Decoder> dec_;
+    State state_ = State::Closed;
+    int64_t pos_ = 0;
+    int64_t nextDue_ = kNever;
+    int64_t endFrame_ = kNever;
+    std::vector<float> fifo_;
+    size_t fifoHead_ = 0;
+};
+
+} // namespace teien::media

@@ -1,0 +1,101 @@
+#include "platform/media/Wave.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+namespace teien::media {
+
+std::shared_ptr<const Samples> loadWave(const std::filesystem::path& file) {
+    if (file.empty()) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return nullptr;
+
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) return nullptr;
+
+    auto out = std::make_shared<Samples>();
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kRate);
+    if (stream && SDL_AudioStreamPut(stream, buffer, int(length)) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+        out->resize(size_t(SDL_AudioStreamAvailable(stream)) / sizeof(float));
+        const int got = SDL_AudioStreamGet(stream, out->data(), int(out->size() * sizeof(float)));
+        out->resize(got > 0 ? size_t(got) / sizeof(float) & ~size_t(1) : 0);
+    } else {
+        out->clear();
+    }
+    if (stream) SDL_FreeAudioStream(stream);
+    SDL_FreeWAV(buffer);
+    if (out->empty()) return nullptr;
+    return out;
+}
+
+std::shared_ptr<const Samples> makeChime() {
+    struct Note {
+        double hz, start, seconds;
+    };
+    constexpr Note notes[] = {{880.0, 0.0, 0.30}, {659.25, 0.22, 0.40}};
+    const size_t frames = size_t(0.62 * kRate);
+    auto out = std::make_shared<Samples>(frames * 2, 0.0f);
+    for (const Note& n : notes) {
+        const size_t first = size_t(n.start * kRate);
+        const size_t count = size_t(n.seconds * kRate);
+        for (size_t i = 0; i < count && first + i < frames; ++i) {
+            const double t = double(i) / kRate;
+            // A short attack avoids a click; the decay makes it a soft bell.
+            const double env = std::min(1.0, t / 0.005) * std::exp(-t * 9.0);
+            const float v = float(0.25 * env * std::sin(2 * std::numbers::pi * n.hz * t));
+            (*out)[(first + i) * 2] += v;
+            (*out)[(first + i) * 2 + 1] += v;
+        }
+    }
+    return out;
+}
+
+void Wave::play(const std::filesystem::path& file, bool loop) {
+    std::shared_ptr<const Samples> sound = loadWave(file);
+    if (!sound) {
+        if (!chime_) chime_ = makeChime();
+        sound = chime_;
+        loop = false; // a looping fallback bell would never let the player rest
+    }
+    std::lock_guard lock(hub_.mutex);
+    sound_.swap(sound);
+    pos_ = 0;
+    loop_ = loop;
+}
+
+void Wave::stop() {
+    std::shared_ptr<const Samples> old;
+    std::lock_guard lock(hub_.mutex);
+    sound_.swap(old);
+}
+
+void Wave::mix(float* out, int frames) {
+    size_t want = size_t(frames) * 2;
+    while (sound_ && want > 0) {
+        const size_t n = std::min(want, sound_->size() - pos_);
+        if (out) {
+            const float* in = sound_->data() + pos_;
+            for (size_t i = 0; i < n; ++i) out[i] += in[i];
+            out += n;
+        }
+        pos_ += n;
+        want -= n;
+        if (pos_ == sound_->size()) {
+            pos_ = 0;
+            if (!loop_) sound_.reset();
+        }
+    }
+}
+
+} // namespace teien::media

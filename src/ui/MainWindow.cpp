@@ -1,0 +1,151 @@
+#include "ui/MainWindow.h"
+
+#include "app/Startup.h"
+#include "platform/DesignArt.h"
+#include "platform/Render.h"
+#include "ui/GameView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <iostream>
+
+namespace teien {
+
+MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::path& tracePath) {
+    clock_.start();
+    if (!tracePath.empty()) trace_.open(tracePath, std::ios::binary | std::ios::trunc);
+    session_.emplace(options, *this);
+    Window& w = session_->window;
+    setWindowTitle(QStringLiteral("ヴェルモラ庭園"));
+    setWindowIcon(QIcon(QPixmap::fromImage(art::icon(art::Icon::Program))));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    view_ = new GameView(w, this);
+    setCentralWidget(view_);
+    buildMenuBar();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    tickTimer_.setSingleShot(true);
+    tickTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&tickTimer_, &QTimer::timeout, this, [this] { fireTimers(); });
+    session_->media->wakeUp = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!session_) return;
+                session_->media->dispatchPending();
+                afterEvent();
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+MainWindow::~MainWindow() {
+    if (session_) session_->media->wakeUp = nullptr;
+}
+
+bool MainWindow::start() {
+    Window& w = session_->window;
+    w.dispatch([&] { Form_Load(w); });
+    if (w.ended()) return false;
+    afterEvent();
+    adjustSize();
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    return true;
+}
+
+void MainWindow::buildMenuBar() {
+    Window& w = session_->window;
+    std::function<void(MenuItem*, QWidget*)> add = [&](MenuItem* m, QWidget* parent) {
+        const QString caption = QString::fromStdString(m->caption);
+        if (m->children.empty()) {
+            auto* action = new QAction(caption, parent);
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this, m, &w] {
+                w.chooseMenu(*m);
+                afterEvent();
+            });
+            parent->addAction(action);
+            actions_[m] = action;
+            return;
+        }
+        QMenu* menu = parent == menuBar() ? menuBar()->addMenu(caption)
+                                          : static_cast<QMenu*>(parent)->addMenu(caption);
+        menus_[m] = menu;
+        for (MenuItem* c : m->children)
+            add(c, menu);
+    };
+    for (MenuItem* m : w.menuBar())
+        add(m, menuBar());
+}
+
+void MainWindow::fireTimers() {
+    Window& w = session_->window;
+    const std::int64_t t = now();
+    for (Timer* timer : w.timers()) {
+        if (w.ended()) break;
+        if (!timer->enabled || timer->due > t) continue;
+        // A late tick is not made up: the next one counts from now, as a window timer does.
+        timer->due = std::max(timer->due + timer->interval, t + 1);
+        w.tick(*timer);
+    }
+    afterEvent();
+}
+
+void MainWindow::afterEvent() {
+    Window& w = session_->window;
+    if (w.ended()) {
+        tickTimer_.stop();
+        QApplication::exit(0);
+        return;
+    }
+    for (auto& [item, action] : actions_) {
+        action->setChecked(item->checked);
+        action->setEnabled(item->enabled);
+    }
+    for (auto& [item, menu] : menus_)
+        menu->setEnabled(item->enabled);
+    view_->refresh();
+    if (inMessageBox_) return;
+    std::int64_t next = -1;
+    for (Timer* t : w.timers())
+        if (t->enabled && (next < 0 || t->due < next)) next = t->due;
+    if (next >= 0)
+        tickTimer_.start(static_cast<int>(std::max<std::int64_t>(0, next - now())));
+    else
+        tickTimer_.stop();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Window& w = session_->window;
+    if (!w.ended()) w.closeBox();
+    event->accept();
+    afterEvent();
+}
+
+void MainWindow::messageBox(const std::string& title, const std::string& text) {
+    // Timers wait while the box is up, as the old window's did.
+    inMessageBox_ = true;
+    tickTimer_.stop();
+    QMessageBox::warning(isVisible() ? this : nullptr, QString::fromStdString(title),
+                         QString::fromStdString(text));
+    inMessageBox_ = false;
+}
+
+void MainWindow::beep() {
+    QApplication::beep();
+}
+
+void MainWindow::trace(const std::string& line) {
+    if (trace_.is_open()) trace_ << now() << ' ' << line << '\n' << std::flush;
+}
+
+void MainWindow::warn(const std::string& message) {
+    std::cerr << "teien: " << message << '\n';
+}
+
+} // namespace teien

@@ -1,0 +1,49 @@
+#pragma once
+// The real window: paints the control model, routes the pointer and the menu bar to it, and
+// drives its timers and devices on real time.
+#include "app/Session.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTimer>
+#include <fstream>
+#include <map>
+#include <optional>
+
+namespace teien {
+
+class GameView;
+
+class MainWindow : public QMainWindow, public Host {
+  public:
+    MainWindow(const SessionOptions& options, const std::filesystem::path& tracePath);
+    ~MainWindow() override;
+    // Runs Form_Load; false when the program ended during it.
+    bool start();
+
+    void messageBox(const std::string& title, const std::string& text) override;
+    void beep() override;
+    std::int64_t now() const override { return clock_.elapsed(); }
+    void trace(const std::string& line) override;
+    void warn(const std::string& message) override;
+
+    // After every event: mirror the menus, repaint what changed, schedule the next tick.
+    void afterEvent();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenuBar();
+    void fireTimers();
+    QElapsedTimer clock_;
+    std::ofstream trace_;
+    std::optional<Session> session_;
+    GameView* view_ = nullptr;
+    QTimer tickTimer_;
+    std::map<MenuItem*, QAction*> actions_;
+    std::map<MenuItem*, QMenu*> menus_;
+    bool inMessageBox_ = false;
+};
+
+} // namespace teien
