@@ -46,15 +46,16 @@ def vlq(value):
     return bytes(reversed(out))
 
 
-def track_chunk(events):
-    """events: list of (tick, order, bytes); order puts note-offs first."""
+def track_chunk(events, end_tick):
+    """events: list of (tick, order, bytes); order puts note-offs first.
+    The track ends at end_tick, the end of the song's last bar."""
     events = sorted(events, key=lambda e: (e[0], e[1]))
     data = b""
     last = 0
     for tick, _order, raw in events:
         data += vlq(tick - last) + raw
         last = tick
-    data += vlq(0) + b"\xff\x2f\x00"
+    data += vlq(max(0, end_tick - last)) + b"\xff\x2f\x00"
     return b"MTrk" + struct.pack(">I", len(data)) + data
 
 
@@ -154,7 +155,7 @@ def song(name, tempo, chords, melody, instruments, drum_style, repeat=1):
                 note(drums, 9, t0 + 7 * EIGHTH, 60, 46, 60)   # open hi-hat
 
     header = b"MThd" + struct.pack(">IHHH", 6, 1, 5, PPQ)
-    data = header + b"".join(track_chunk(t) for t in (conductor, mel, pad, bass, drums))
+    data = header + b"".join(track_chunk(t, total_bars * bar) for t in (conductor, mel, pad, bass, drums))
     return data
 
 
