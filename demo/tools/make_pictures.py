@@ -351,11 +351,12 @@ def lantern(x, y, s):
     return a
 
 
-def cg_lanterns():
+def cg_lanterns(moon=True):
     a = base("#070b22", "#1f2d50", horizon=260, ground="#0d1812")
     a += stars(7, 200, 250)
-    a += draw("#f3efdc", circles([(120, 70)], 22))
-    a += glow(120, 70, 70, (220, 225, 255), 0.4)
+    if moon:
+        a += draw("#f3efdc", circles([(120, 70)], 22))
+        a += glow(120, 70, 70, (220, 225, 255), 0.4)
     a += tree(40, 270, 220, "#09120c") + tree(600, 270, 240, "#09120c")
     a += hedge(-10, 650, 240, 280, "#0b1a10", 14)
     a += draw("#0d1812", ["rectangle 0,262 640,480"])
@@ -446,7 +447,7 @@ def cg_moon_gate():
 # ---------------------------------------------------------------- title and system pictures
 
 def title_picture():
-    a = cg_lanterns()
+    a = cg_lanterns(moon=False)
     a += soft(draw("rgba(0,0,0,0.55)", ["rectangle 0,0 640,150"]), 30)
     a += glow(320, 80, 260, (255, 200, 130), 0.25)
     a += shadow_text("ヴェルモラ庭園", 0, 38, 62, "#f4dc9a", gravity="North")
