@@ -14,7 +14,9 @@ constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
 // Sample frames at which a moment of us microseconds has been reached (rounded up, so an
 // event is never early).
-inline int64_t framesAt(int64_t us) { return (us * kRate + 999'999) / 1'000'000; }
+inline int64_t framesAt(int64_t us) {
+    return (us * kRate + 999'999) / 1'000'000;
+}
 
 struct Hub {
     std::mutex mutex;

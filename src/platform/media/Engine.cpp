@@ -60,7 +60,8 @@ class Engine final : public MediaEngine {
             video_.pump();
             {
                 std::lock_guard lock(hub_.mutex);
-                for (Source* s : sources()) s->settle();
+                for (Source* s : sources())
+                    s->settle();
             }
             runEvents();
             if (clock_ >= target) break;
@@ -68,7 +69,8 @@ class Engine final : public MediaEngine {
             {
                 std::lock_guard lock(hub_.mutex);
                 int64_t step = std::min<int64_t>(target - clock_, kBlock);
-                for (Source* s : sources()) step = std::min(step, s->framesToNextEvent());
+                for (Source* s : sources())
+                    step = std::min(step, s->framesToNextEvent());
                 n = int(step);
                 render(sound ? buffer(n) : nullptr, n);
             }
@@ -107,10 +109,12 @@ class Engine final : public MediaEngine {
                 s->settle();
                 step = std::min(step, s->framesToNextEvent());
             }
-            for (Source* s : sources()) s->mix(out ? out + size_t(done) * 2 : nullptr, int(step));
+            for (Source* s : sources())
+                s->mix(out ? out + size_t(done) * 2 : nullptr, int(step));
             done += int(step);
         }
-        for (Source* s : sources()) s->settle();
+        for (Source* s : sources())
+            s->settle();
     }
 
     // Converts the mixed block to the output format and shows it to the test hook.
@@ -129,7 +133,8 @@ class Engine final : public MediaEngine {
             events.swap(hub_.events);
             if (!hub_.realTime) hub_.wantWake = false;
         }
-        for (auto& e : events) e();
+        for (auto& e : events)
+            e();
     }
 
     // Audio thread (SDL's or ours).

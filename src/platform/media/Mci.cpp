@@ -12,7 +12,8 @@ namespace teien::media {
 namespace {
 
 std::string lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -33,7 +34,8 @@ std::vector<std::string> words(const std::string& text) {
             continue;
         }
         size_t end = i;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
+            ++end;
         out.push_back(text.substr(i, end - i));
         i = end;
     }
@@ -120,11 +122,12 @@ std::string Mci::send(const std::string& command) {
     Track& track = it->second;
     if (verb == "play") return play(track, w);
     if (verb == "status") return w.size() > 2 ? status(track, lower(w[2])) : "";
+    // Stopping or closing also cuts notes still fading after the song's end.
     if (verb == "stop") {
-        if (track.playing) silence();
+        silence();
         track.playing = false;
     } else if (verb == "close") {
-        if (track.playing) silence();
+        silence();
         tracks_.erase(it);
     }
     return "";
@@ -153,7 +156,8 @@ std::string Mci::open(const std::string& command) {
     Track track;
     track.name = alias;
     track.eventFrames.reserve(song->events.size());
-    for (const MidiEvent& e : song->events) track.eventFrames.push_back(framesAt(e.us));
+    for (const MidiEvent& e : song->events)
+        track.eventFrames.push_back(framesAt(e.us));
     track.endFrame = framesAt(song->lengthUs);
     track.song = std::make_shared<const MidiSong>(std::move(*song));
     ensureSynth();
@@ -221,7 +225,7 @@ void Mci::ensureSynth() {
 
     fluid_settings_t* settings = new_fluid_settings();
     fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-    fluid_settings_setnum(settings, "synth.gain", 0.5);
+    fluid_settings_setnum(settings, "synth.gain", 0.8);
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
@@ -268,8 +272,7 @@ int64_t Mci::framesToNextEvent() const {
     for (const auto& [key, track] : tracks_) {
         if (!track.playing) continue;
         int64_t at = track.endFrame;
-        if (track.next < track.eventFrames.size())
-            at = std::min(at, track.eventFrames[track.next]);
+        if (track.next < track.eventFrames.size()) at = std::min(at, track.eventFrames[track.next]);
         best = std::min(best, at - track.pos);
     }
     return best;
@@ -291,7 +294,8 @@ void Mci::mix(float* out, int frames) {
         quietFrames_ += frames;
     scratch_.resize(size_t(frames) * 2);
     fluid_synth_write_float(synth_, frames, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
-    for (size_t i = 0; i < scratch_.size(); ++i) out[i] += scratch_[i];
+    for (size_t i = 0; i < scratch_.size(); ++i)
+        out[i] += scratch_[i];
 }
 
 } // namespace teien::media

@@ -42,7 +42,9 @@ class Reader {
 uint32_t be32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
-uint16_t be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+uint16_t be16(const uint8_t* p) {
+    return uint16_t((p[0] << 8) | p[1]);
+}
 
 int dataBytes(uint8_t status) {
     switch (status & 0xF0) {
@@ -160,8 +162,7 @@ std::optional<MidiSong> parseMidi(const std::vector<uint8_t>& data) {
 
     // Ticks become microseconds through the tempo map (or a fixed rate for SMPTE timing).
     const bool smpte = division & 0x8000;
-    const int64_t ticksPerSecond =
-        smpte ? int64_t(-int8_t(division >> 8)) * (division & 0xFF) : 0;
+    const int64_t ticksPerSecond = smpte ? int64_t(-int8_t(division >> 8)) * (division & 0xFF) : 0;
     if (smpte && ticksPerSecond <= 0) return std::nullopt;
     int64_t tempo = 500'000;
     int64_t baseTick = 0;

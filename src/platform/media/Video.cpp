@@ -40,7 +40,8 @@ struct Video::Decoder {
     std::vector<float> sound; // decoded sound not yet handed to the mixer
 
     ~Decoder() {
-        for (AVPacket* p : videoPackets) av_packet_free(&p);
+        for (AVPacket* p : videoPackets)
+            av_packet_free(&p);
         av_packet_free(&packet);
         av_frame_free(&audioFrame);
         av_frame_free(&next);
@@ -195,7 +196,9 @@ struct Video::Decoder {
     }
 };
 
-Video::Video(Hub& hub, bool sound) : hub_(hub), sound_(sound) { av_log_set_level(AV_LOG_QUIET); }
+Video::Video(Hub& hub, bool sound) : hub_(hub), sound_(sound) {
+    av_log_set_level(AV_LOG_QUIET);
+}
 
 Video::~Video() = default;
 
@@ -222,7 +225,9 @@ bool Video::open(const std::filesystem::path& file) {
     return true;
 }
 
-void Video::close() { install(nullptr, State::Closed); }
+void Video::close() {
+    install(nullptr, State::Closed);
+}
 
 void Video::seekStart() {
     {
@@ -260,7 +265,8 @@ void Video::pump() {
     Decoder& d = *dec_;
     const size_t ahead = hub_.realTime ? kRate / 2 : 8192;
     auto buffered = [&] { return (fifo_.size() - fifoHead_ + d.sound.size()) / 2; };
-    while (d.audio && !d.demuxDone && buffered() < ahead) d.readPacket();
+    while (d.audio && !d.demuxDone && buffered() < ahead)
+        d.readPacket();
 
     bool due = false;
     if (state_ == State::Playing) {
@@ -299,7 +305,8 @@ void Video::mix(float* out, int frames) {
     if (state_ != State::Playing) return;
     const size_t n = std::min(size_t(frames) * 2, fifo_.size() - fifoHead_);
     if (out)
-        for (size_t i = 0; i < n; ++i) out[i] += fifo_[fifoHead_ + i];
+        for (size_t i = 0; i < n; ++i)
+            out[i] += fifo_[fifoHead_ + i];
     fifoHead_ += n;
     pos_ += frames;
     if (pos_ >= endFrame_) {

@@ -86,7 +86,8 @@ void Wave::mix(float* out, int frames) {
         const size_t n = std::min(want, sound_->size() - pos_);
         if (out) {
             const float* in = sound_->data() + pos_;
-            for (size_t i = 0; i < n; ++i) out[i] += in[i];
+            for (size_t i = 0; i < n; ++i)
+                out[i] += in[i];
             out += n;
         }
         pos_ += n;

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Rebuilds colors.mpg: one second of MPEG-1 video at 25 frames/s, 160x120, in solid
+# Rebuilds colors.mpg: one second of MPEG-1 video at 25 frames/s, 160x120, in three
 # colours (red 0-0.4 s, green 0.4-0.8 s, blue 0.8-1.0 s) with a 440 Hz tone in MP2.
+# Light noise keeps the pictures from compressing to nothing, so that the video is spread
+# through the file as in real ones and a cut-off copy loses pictures.
 set -e
 cd "$(dirname "$0")"
 ffmpeg -v error -y \
@@ -8,5 +10,5 @@ ffmpeg -v error -y \
   -f lavfi -i "color=c=lime:s=160x120:r=25:d=0.4" \
   -f lavfi -i "color=c=blue:s=160x120:r=25:d=0.2" \
   -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=1" \
-  -filter_complex "[0:v][1:v][2:v]concat=n=3:v=1:a=0[v]" \
-  -map "[v]" -map 3:a -c:v mpeg1video -b:v 200k -c:a mp2 -b:a 64k -f mpeg colors.mpg
+  -filter_complex "[0:v][1:v][2:v]concat=n=3:v=1:a=0,noise=alls=5:allf=t[v]" \
+  -map "[v]" -map 3:a -c:v mpeg1video -b:v 250k -c:a mp2 -b:a 64k -f mpeg colors.mpg

@@ -1,0 +1,105 @@
+#include "MediaTestSupport.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+using namespace teien;
+using namespace teien::testing;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(MediaOutput, SoundReachesTheAudioDevice) {
+    TempDir dir;
+    const auto raw = dir.path() / "out.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
+    const auto wave = dir.write("s.wav", waveFile(22050, 1, 16, square(22050, 1, 16, 0.1)));
+    std::vector<std::string> warnings;
+    {
+        MediaOptions o;
+        o.realTime = true;
+        o.warn = [&](const std::string& w) { warnings.push_back(w); };
+        auto engine = createMediaEngine(o);
+        if (!warnings.empty()) GTEST_SKIP() << "disk audio driver unavailable: " << warnings[0];
+        engine->wave().play(wave, true);
+        for (int i = 0; i < 250; ++i) {
+            std::error_code ec;
+            if (std::filesystem::file_size(raw, ec) > 44100 * 4 / 2 && !ec) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44100u * 4 / 2);
+    int loudest = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t s;
+        std::memcpy(&s, &bytes[i], 2);
+        loudest = std::max(loudest, std::abs(int(s)));
+    }
+    EXPECT_GT(loudest, 10000);
+}
+
+TEST(MediaOutput, WithoutDeviceMusicStillEndsAndWakesTheGame) {
+    TempDir dir;
+    dir.write("short.mid", noteSong(192)); // 200 ms
+    ScopedEnv driver("SDL_AUDIODRIVER", "teien-no-such-driver");
+    std::vector<std::string> warnings;
+    MediaOptions o;
+    o.realTime = true;
+    o.resolve = dir.resolver();
+    o.warn = [&](const std::string& w) { warnings.push_back(w); };
+    auto engine = createMediaEngine(o);
+    EXPECT_EQ(warnings.size(), 1u);
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool woken = false;
+    engine->wakeUp = [&] {
+        std::lock_guard lock(m);
+        woken = true;
+        cv.notify_all();
+    };
+    std::vector<std::string> ends;
+    engine->mci().onTrackEnd = [&](const std::string& alias) { ends.push_back(alias); };
+    engine->mci().send("Open \"%GAME%\\midi\\short.mid\" alias MIDI1");
+    engine->mci().send("Play MIDI1 from 0 notify");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ends.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::unique_lock lock(m);
+        if (cv.wait_until(lock, deadline, [&] { return woken; })) {
+            woken = false;
+            lock.unlock();
+            engine->dispatchPending();
+        }
+    }
+    EXPECT_EQ(ends, std::vector<std::string>{"MIDI1"});
+    EXPECT_EQ(engine->mci().send("Status MIDI1 mode"), "stopped");
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#include "MediaTestSupport.h"
+
+using namespace teien;
+using namespace teien::testing;
+
+namespace {
+
+TEST(MidiSound, ASongSoundsWithTheDefaultSoundfont) {
+    TempDir dir;
+    dir.write("half.mid", noteSong(480));
+    VirtualRig rig(dir);
+    MciDevice& mci = rig.engine->mci();
+    mci.send("Open \"%GAME%\\midi\\half.mid\" alias MIDI1");
+    mci.send("Play MIDI1 from 0 notify");
+    rig.engine->advance(600);
+    EXPECT_TRUE(rig.warnings.empty());
+    const int playing = rig.peak(50, 450);
+    EXPECT_GT(playing, 500);
+    mci.send("Close MIDI1");
+    rig.engine->advance(100);
+    // Only the reverb's faint tail may outlast the close.
+    EXPECT_LT(rig.peak(620, 700), playing / 10) << playing;
+}
+
+TEST(MidiSound, WithoutSoundfontSongsKeepTimeInSilence) {
+    TempDir dir;
+    dir.write("half.mid", noteSong(480));
+    VirtualRig rig(dir, dir.path() / "none.sf2");
+    MciDevice& mci = rig.engine->mci();
+    int ends = 0;
+    mci.onTrackEnd = [&](const std::string&) { ++ends; };
+    mci.send("Open \"%GAME%\\midi\\half.mid\" alias MIDI1");
+    mci.send("Close MIDI1");
+    mci.send("Open \"%GAME%\\midi\\half.mid\" alias MIDI1");
+    EXPECT_EQ(mci.send("Status MIDI1 length"), "500");
+    mci.send("Play MIDI1");
+    rig.engine->advance(499);
+    EXPECT_EQ(mci.send("Status MIDI1 mode"), "playing");
+    rig.engine->advance(2);
+    EXPECT_EQ(mci.send("Status MIDI1 mode"), "stopped");
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(rig.peak(0, 501), 0);
+    EXPECT_EQ(rig.warnings.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "MediaTestSupport.h"
+
+using namespace teien;
+using namespace teien::testing;
+
+namespace {
+
+struct Format {
+    int rate, channels, bits;
+};
+
+class WaveFormats : public ::testing::TestWithParam<Format> {};
+
+TEST_P(WaveFormats, PlaysOnceThenFallsSilent) {
+    const Format f = GetParam();
+    TempDir dir;
+    const auto file = dir.write(
+        "s.wav", waveFile(f.rate, f.channels, f.bits, square(f.rate, f.channels, f.bits, 0.2)));
+    VirtualRig rig(dir);
+    rig.engine->wave().play(file, false);
+    rig.engine->advance(500);
+    EXPECT_GT(rig.peak(0, 150), 10000);
+    EXPECT_EQ(rig.peak(250, 500), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaveCases, WaveFormats,
+                         ::testing::Values(Format{11025, 1, 8}, Format{22050, 2, 16},
+                                           Format{44100, 1, 16}, Format{8000, 2, 8},
+                                           Format{48000, 2, 16}));
+
+TEST(Wave, LoopsUntilStopped) {
+    TempDir dir;
+    const auto file = dir.write("s.wav", waveFile(22050, 1, 16, square(22050, 1, 16, 0.1)));
+    VirtualRig rig(dir);
+    rig.engine->wave().play(file, true);
+    rig.engine->advance(1000);
+    EXPECT_GT(rig.peak(900, 1000), 10000);
+    rig.engine->wave().stop();
+    rig.engine->advance(200);
+    EXPECT_EQ(rig.peak(1000, 1200), 0);
+    rig.engine->wave().stop(); // nothing playing: no effect
+    rig.engine->advance(10);
+}
+
+TEST(Wave, ANewSoundReplacesTheOld) {
+    TempDir dir;
+    const auto high = dir.write("high.wav", waveFile(44100, 1, 16, std::vector<int>(44100, 8000)));
+    const auto low = dir.write("low.wav", waveFile(44100, 1, 16, std::vector<int>(44100, -8000)));
+    VirtualRig rig(dir);
+    rig.engine->wave().play(high, true);
+    rig.engine->advance(100);
+    rig.engine->wave().play(low, false);
+    rig.engine->advance(100);
+    // Mixed together they would cancel out; replaced, only the second one is heard.
+    const size_t from = 100 * 441 / 10 * 2;
+    ASSERT_EQ(rig.sound.size(), from * 2);
+    EXPECT_EQ(rig.sound[from - 1], 8000);
+    for (size_t i = from; i < rig.sound.size(); ++i)
+        ASSERT_EQ(rig.sound[i], -8000) << i;
+}
+
+TEST(Wave, WhatCannotBePlayedGivesTheChime) {
+    TempDir dir;
+    const std::filesystem::path files[] = {
+        {},
+        dir.path() / "missing.wav",
+        dir.write("empty.wav", {}),
+        dir.write("text.wav", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'}),
+        dir.write("silent.wav", waveFile(22050, 1, 16, {}))};
+    for (const auto& file : files) {
+        VirtualRig rig(dir);
+        rig.engine->wave().play(file, true);
+        rig.engine->advance(1500);
+        EXPECT_GT(rig.peak(0, 300), 2000) << file;
+        EXPECT_EQ(rig.peak(1000, 1500), 0) << file;
+    }
+}
+
+} // namespace
