@@ -397,6 +397,16 @@ void Window::loadPicture(Control& c, const std::string& gamePath) {
     setPicture(c, img, sjis::toUtf8(gamePath));
 }
 
+bool Window::loadPictureOrKeep(Control& c, const std::string& gamePath) {
+    try {
+        loadPicture(c, gamePath);
+        return true;
+    } catch (const GameError& e) {
+        host.warn(std::string(e.what()) + " (" + c.name + " keeps its picture)");
+        return false;
+    }
+}
+
 void Window::setPicture(Control& c, const QImage& image, const std::string& source) {
     c.picture = image.convertToFormat(QImage::Format_RGB32);
     c.picturePath = source;

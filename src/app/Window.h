@@ -110,6 +110,9 @@ class Window {
     // Loads a picture file into a control (a picture box also takes the picture's size).
     void loadPicture(Control& c, const std::string& gamePath);
     void setPicture(Control& c, const QImage& image, const std::string& source);
+    // For the screens' own pictures: a missing one leaves the control as it was, with a
+    // warning, and the game goes on.
+    bool loadPictureOrKeep(Control& c, const std::string& gamePath);
     void messageBox(const std::string& title, const std::string& text);
     void beep();
     void trace(const std::string& line) { host.trace(line); }

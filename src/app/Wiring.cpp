@@ -3,7 +3,15 @@
 #include "app/SoundSettings.h"
 #include "app/Startup.h"
 #include "app/Window.h"
+#include "graphics/Transitions.h"
 #include "media/Sound.h"
+#include "media/Video.h"
+#include "scenario/Choices.h"
+#include "scenario/PageReader.h"
+#include "screens/LoadScreen.h"
+#include "screens/NewGame.h"
+#include "screens/Opening.h"
+#include "screens/SaveSlots.h"
 
 namespace teien {
 
@@ -17,6 +25,47 @@ void Wire(Window& w) {
     w.onMenu[&w.BgmOff] = [&] { SetSoundSwitch(w, st.BgmFlag, 0); };
     w.onMenu[&w.EndMenu] = [&] { EndMenu_Click(w); };
     w.onClose = [&] { Form_Unload(w); };
+    w.onMenu[&w.NewGame] = [&] { NewGame_Click(w); };
+    for (int i = 0; i < 6; ++i) {
+        w.onMenu[&w.saveItems[i]] = [&w, i] { SaveSlot(w, i + 1); };
+        w.onMenu[&w.loadItems[i]] = [&w, i] { LoadSlot(w, i + 1); };
+    }
+
+    w.onClick[&w.imgAhead] = [&] { PageRead(w); };
+    for (int i = 0; i < 2; ++i) {
+        w.onClick[&w.imgSel[i]] = [&w, i] { ChoiceClick(w, i); };
+        w.onClick[&w.lblSel[i]] = [&w, i] { ChoiceClick(w, i); };
+    }
+
+    // The title buttons double as the six load slots on the load screen.
+    auto titleButton = [&](Control& c, int slot, std::function<void()> titleRole) {
+        w.onClick[&c] = [&w, slot, titleRole] {
+            if (w.st.LoadMode == True)
+                LoadSlot(w, slot);
+            else
+                titleRole();
+        };
+    };
+    auto extra = [&](int index, std::function<void()> open) {
+        return [&w, index, open] {
+            if (w.st.ExtraOpen[index] != 1) {
+                w.Label1.caption = "ゲームをクリアーしてください。";
+                return;
+            }
+            if (open) open();
+        };
+    };
+    titleButton(w.NewGameImage, 1, [&] { NewGameFromTitle(w); });
+    titleButton(w.LoadGameImage, 2, [&] { OpenLoadScreen(w); });
+    titleButton(w.CGImage, 3, extra(1, nullptr));
+    titleButton(w.SceneImage, 4, extra(2, nullptr));
+    titleButton(w.MusicImage, 5, extra(3, nullptr));
+    titleButton(w.AnimeImage, 6, extra(4, nullptr));
+    w.onClick[&w.EndImage] = [&] { EndImage_Click(w); };
+
+    w.onTimer[&w.Timer2] = [&] { Timer2_Timer(w); };
+    w.onTimer[&w.Timer3] = [&] { Timer3_Timer(w); };
+    WireTransitions(w);
 
     w.media.mci().onTrackEnd = [&](const std::string& alias) {
         if (alias == "MIDI1" || alias == "midi1") w.dispatch([&] { BgmTrackEnded(w); });

@@ -1,0 +1,15 @@
+#pragma once
+// Labels, jumps and the two-way choice.
+#include <string>
+
+namespace teien {
+class Window;
+
+// Rewinds and searches from the top for the label line; true when found, the reading position
+// then after it. Not found: the position stays at the end of the file.
+bool LabelJump(Window& w, const std::string& target);
+void SelectShow(Window& w);
+// imgSel_Click and lblSel_Click.
+void ChoiceClick(Window& w, int index);
+
+} // namespace teien

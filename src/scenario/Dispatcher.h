@@ -1,0 +1,15 @@
+#pragma once
+// The scenario language: one command line, its letter and argument, and what follows it.
+#include "scenario/PageReader.h"
+
+#include <string>
+
+namespace teien {
+class Window;
+
+// text: the command line without its leading full stop (CP932 bytes).
+Next CommandDeal(Window& w, const std::string& text);
+// The end of the story: back to the title screen.
+void EndStory(Window& w);
+
+} // namespace teien

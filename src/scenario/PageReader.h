@@ -1,0 +1,22 @@
+#pragma once
+// The scenario file "datafile" and the page read.
+#include <string>
+
+namespace teien {
+class Window;
+
+// What a command leaves the reader to do.
+enum class Next { Stop, Continue };
+
+// imgAhead_Click: reads pages until a command stops. Every failure on the way ends in
+// FileErrorStop. With no scenario file open it does nothing.
+void PageRead(Window& w);
+// One page: text lines up to the next command, which it carries out.
+Next ReadPage(Window& w);
+// Opens "datafile" from the game folder afresh (throws GameError naming it).
+void OpenScenario(Window& w);
+// Reopens the scenario and resumes after the save point SavePoint.
+void LoadPart(Window& w);
+void SaveDeal(Window& w, const std::string& text);
+
+} // namespace teien

@@ -1,0 +1,19 @@
+#pragma once
+// The ending record "endlist.dat", the scene list "Scenelist.dat" and the marks that use them.
+#include <string>
+
+namespace teien {
+class Window;
+
+std::string EndListBytes(const Window& w);
+// Reads "endlist.dat" into ExtraCount and ExtraOpen; a count above 4 is clamped and the
+// entries beyond it ignored. Throws GameError naming the file and the fault.
+void ReadEndList(Window& w);
+// ".f": unlocks extra 1 to 4 and rewrites "endlist.dat".
+void Finish(Window& w, const std::string& text);
+// Reads "Scenelist.dat" into SceneCount and SceneTitles (GameError naming the file).
+void ReadSceneList(Window& w);
+// ".h" during a replay: true when this mark ended the replay.
+bool Check(Window& w, const std::string& text);
+
+} // namespace teien

@@ -1,0 +1,78 @@
+#include "screens/LoadScreen.h"
+
+#include "app/Startup.h"
+#include "app/Window.h"
+#include "media/Sound.h"
+#include "scenario/PageReader.h"
+#include "screens/ModeSelect.h"
+
+#include <optional>
+
+namespace teien {
+
+void OpenLoadScreen(Window& w) {
+    w.st.TitleMode = w.st.GameMode = False;
+    w.st.LoadMode = True;
+    ModeSelect(w);
+}
+
+void EndImage_Click(Window& w) {
+    auto& st = w.st;
+    if (st.LoadMode == True) {
+        st.GalleryMode = st.SceneMode = st.MusicMode = st.GameMode = st.LoadMode = False;
+        st.TitleMode = True;
+        ModeSelect(w);
+        return;
+    }
+    SEStop(w);
+    w.mciSendString("Close MIDI1");
+    CloseScenario(w);
+    w.endProgram();
+}
+
+namespace {
+// The save point in a slot, or nothing when the slot holds no save.
+std::optional<std::int16_t> readSlot(Window& w, int slot) {
+    const std::string path = w.appPath() + "\\save" + std::to_string(slot) + ".dat";
+    if (w.folder.find(path).empty()) return std::nullopt;
+    try {
+        FieldReader in(w.readGameFile(path));
+        Field f = in.readField();
+        double v = 0;
+        if (!parseLeadingNumber(f.text, v) || v < -32768 || v > 32767) return std::nullopt;
+        return static_cast<std::int16_t>(v);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+} // namespace
+
+void LoadSlot(Window& w, int slot) {
+    // Checked first, so an empty slot leaves the story, music and pictures as they were.
+    const auto savePoint = readSlot(w, slot);
+    if (!savePoint) {
+        w.messageBox("ヴェルモラ庭園",
+                     "セーブ" + std::to_string(slot) + " にはデータがありません。");
+        return;
+    }
+    auto& st = w.st;
+    CloseScenario(w);
+    st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = st.TitleMode = False;
+    st.GameMode = True;
+    ModeSelect(w);
+    st.Loading = True;
+    w.loadPictureOrKeep(w.Picture1, w.appPath() + "\\data\\nowload.jpg");
+    SEStop(w);
+    BgmStop(w);
+    st.SavePoint = *savePoint;
+    LoadPart(w);
+    // Looping music no longer keeps control, so these run after every resumed page.
+    w.imgAhead.visible = w.imgAhead.enabled = false;
+    for (auto& l : w.lblSel)
+        l.visible = l.enabled = true;
+    w.txtTell.visible = false;
+    w.Label1.visible = false;
+    st.Loading = False;
+}
+
+} // namespace teien

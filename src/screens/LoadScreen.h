@@ -1,0 +1,10 @@
+#pragma once
+namespace teien {
+class Window;
+// The title's load button: the load screen.
+void OpenLoadScreen(Window& w);
+// EndImage: back to the title on the load screen, else the end of the program.
+void EndImage_Click(Window& w);
+// Resumes the story saved in slot 1 to 6. An empty slot is reported and nothing changes.
+void LoadSlot(Window& w, int slot);
+} // namespace teien

@@ -1,0 +1,12 @@
+#pragma once
+// The screen modes and the one layout switch every screen change goes through.
+namespace teien {
+class Window;
+
+// Lays the window out for the first mode flag set: title, story, load screen, gallery, music
+// room, scene replay, animation room.
+void ModeSelect(Window& w);
+// The title theme. A theme that cannot be played leaves the title silent, with a warning.
+void StartTitleTheme(Window& w);
+
+} // namespace teien

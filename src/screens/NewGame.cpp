@@ -1,0 +1,45 @@
+#include "screens/NewGame.h"
+
+#include "app/FileError.h"
+#include "app/Startup.h"
+#include "app/Window.h"
+#include "media/Sound.h"
+#include "scenario/PageReader.h"
+#include "screens/ModeSelect.h"
+
+namespace teien {
+
+namespace {
+void openAndReadFirstPage(Window& w) {
+    w.txtTell.visible = false;
+    try {
+        OpenScenario(w);
+    } catch (const std::exception& e) {
+        FileErrorStop(w, e.what());
+    }
+    PageRead(w);
+}
+} // namespace
+
+void NewGameFromTitle(Window& w) {
+    auto& st = w.st;
+    st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = st.TitleMode = False;
+    st.GameMode = True;
+    ModeSelect(w);
+    w.imgAhead.enabled = w.imgAhead.visible = true;
+    SEStop(w);
+    BgmStop(w);
+    openAndReadFirstPage(w);
+}
+
+void NewGame_Click(Window& w) {
+    for (auto& m : w.imgSel)
+        m.visible = m.enabled = false;
+    CloseScenario(w);
+    w.imgAhead.enabled = w.imgAhead.visible = true;
+    SEStop(w);
+    BgmStop(w);
+    openAndReadFirstPage(w);
+}
+
+} // namespace teien

@@ -1,0 +1,9 @@
+#pragma once
+namespace teien {
+class Window;
+// The opening: the disclaimer at the first tick, the first title screen at the third.
+void Timer2_Timer(Window& w);
+// Reads "cgmode.dat" and "endlist.dat" for the title. A missing record counts as nothing seen;
+// a malformed one is reported, kept beside as ".bad", and counts as empty.
+void ReadProgressRecords(Window& w);
+} // namespace teien
