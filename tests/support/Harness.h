@@ -1,0 +1,45 @@
+#pragma once
+// Runs scripts against a copy of a fixture game, in process, and reads back what happened.
+#include "app/ScriptRunner.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace teien::test {
+
+// A fresh copy of tests/data/<fixture> in a temporary folder, removed at the end.
+class TempGame {
+  public:
+    explicit TempGame(const std::string& fixture = "game");
+    explicit TempGame(const std::filesystem::path& source, bool);
+    ~TempGame();
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path operator/(const std::string& rel) const;
+    void write(const std::string& rel, const std::string& bytes) const;
+    std::string read(const std::string& rel) const;
+    bool exists(const std::string& rel) const;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+struct RunResult {
+    int status = 0;
+    std::vector<std::string> trace; // lines without their time
+    std::vector<std::string> timed; // lines as written
+    std::string errors;
+    bool has(const std::string& line) const;
+    // Index of the first line equal to line at or after from, or -1.
+    int find(const std::string& line, int from = 0) const;
+    // Lines that start with prefix.
+    std::vector<std::string> starting(const std::string& prefix) const;
+};
+
+// Runs the script (steps separated by newlines) on the game.
+RunResult runScript(const TempGame& game, const std::string& script);
+
+// Encodes UTF-8 text as the CP932 bytes of a game file, with CR LF line ends for "\n".
+std::string gameText(const std::string& utf8);
+
+} // namespace teien::test
