@@ -59,19 +59,35 @@ QString folded(const std::string& utf8) {
     return QString::fromUtf8(utf8).toCaseFolded();
 }
 
-// The entry of dir whose name matches the CP932 component, or empty.
-fs::path matchEntry(const fs::path& dir, const std::string& component) {
+// The entries of dir whose names match the CP932 component, the exact spelling first.
+std::vector<fs::path> matchEntries(const fs::path& dir, const std::string& component) {
+    std::vector<fs::path> out;
     const std::string asUtf8 = sjis::toUtf8(component);
-    fs::path exact = dir / asUtf8;
     std::error_code ec;
-    if (fs::exists(exact, ec)) return exact;
-    if (fs::exists(dir / component, ec)) return dir / component;
+    for (const auto& exact : {dir / asUtf8, dir / component})
+        if (fs::exists(exact, ec)) out.push_back(exact);
     const QString want = folded(asUtf8);
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name == component || folded(name) == want) return entry.path();
-        // A name kept on disk in Shift-JIS bytes.
-        if (folded(sjis::toUtf8(name)) == want) return entry.path();
+        // A name kept on disk in Shift-JIS bytes matches by its decoded form.
+        if (name != asUtf8 && name != component &&
+            (folded(name) == want || folded(sjis::toUtf8(name)) == want))
+            out.push_back(entry.path());
+    }
+    return out;
+}
+
+fs::path matchEntry(const fs::path& dir, const std::string& component) {
+    auto all = matchEntries(dir, component);
+    return all.empty() ? fs::path() : all.front();
+}
+
+// Folders that differ only in case ("Data" and "data") are both searched.
+fs::path findFrom(const fs::path& dir, const std::vector<std::string>& parts, std::size_t i) {
+    for (const auto& candidate : matchEntries(dir, parts[i])) {
+        if (i + 1 == parts.size()) return candidate;
+        if (!fs::is_directory(candidate)) continue;
+        if (auto found = findFrom(candidate, parts, i + 1); !found.empty()) return found;
     }
     return {};
 }
@@ -81,12 +97,7 @@ fs::path matchEntry(const fs::path& dir, const std::string& component) {
 fs::path GameFolder::find(const std::string& gamePath) const {
     std::vector<std::string> parts;
     if (!components(gamePath, parts) || parts.empty()) return {};
-    fs::path at = root_;
-    for (const auto& part : parts) {
-        at = matchEntry(at, part);
-        if (at.empty()) return {};
-    }
-    return at;
+    return findFrom(root_, parts, 0);
 }
 
 fs::path GameFolder::forWriting(const std::string& gamePath) const {
