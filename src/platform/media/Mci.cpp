@@ -155,6 +155,7 @@ std::string Mci::open(const std::string& command) {
 
     Track track;
     track.name = alias;
+    track.id = ++lastId_;
     track.eventFrames.reserve(song->events.size());
     for (const MidiEvent& e : song->events)
         track.eventFrames.push_back(framesAt(e.us));
@@ -260,7 +261,14 @@ void Mci::settle() {
         }
         if (track.pos >= track.endFrame) {
             track.playing = false;
-            hub_.post([this, name = track.name] {
+            hub_.post([this, key = key, id = track.id, name = track.name] {
+                // A real-time end may be overtaken by a restart, close or reopen before the
+                // game thread sees it; only a song still standing at its end is announced.
+                {
+                    std::lock_guard lock(hub_.mutex);
+                    auto it = tracks_.find(key);
+                    if (it == tracks_.end() || it->second.id != id || it->second.playing) return;
+                }
                 if (onTrackEnd) onTrackEnd(name);
             });
         }

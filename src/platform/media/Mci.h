@@ -30,6 +30,7 @@ class Mci final : public MciDevice, public Source {
   private:
     struct Track {
         std::string name; // as the caller spelled it, for onTrackEnd
+        uint64_t id = 0;  // tells a reopened alias from the one whose end was announced
         std::shared_ptr<const MidiSong> song;
         std::vector<int64_t> eventFrames;
         int64_t endFrame = 0;
@@ -53,6 +54,7 @@ class Mci final : public MciDevice, public Source {
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr; // null: no soundfont, songs keep time in silence
     bool synthTried_ = false;
+    uint64_t lastId_ = 0;
     int64_t quietFrames_ = 0;
     std::vector<float> scratch_;
 };
