@@ -77,3 +77,21 @@ TEST(Wave, WhatCannotBePlayedGivesTheChime) {
 }
 
 } // namespace
+
+namespace {
+
+class WaveCompressed : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WaveCompressed, PlaysOnceThenFallsSilent) {
+    TempDir dir;
+    VirtualRig rig(dir);
+    rig.engine->wave().play(std::string(TEIEN_TEST_DATA "/media/") + GetParam(), false);
+    rig.engine->advance(800);
+    EXPECT_GT(rig.peak(20, 180), 20000);
+    EXPECT_EQ(rig.peak(350, 800), 0); // the chime would still sound
+}
+
+INSTANTIATE_TEST_SUITE_P(WaveAdpcm, WaveCompressed,
+                         ::testing::Values("tone-adpcm_ima_wav.wav", "tone-adpcm_ms.wav"));
+
+} // namespace
