@@ -2,6 +2,7 @@
 // frmMain: the one window with its controls, menus, timers and game state, and the platform
 // services its handlers call. Handlers live in their subsystem's folder as free functions on
 // Window&; this class only owns the state and routes events to them.
+#include "about/AboutDialog.h"
 #include "app/GameState.h"
 #include "platform/Control.h"
 #include "platform/GameFolder.h"
@@ -63,6 +64,9 @@ class Window {
     std::array<MenuItem, 6> saveItems, loadItems;
     MenuItem config, SE, SEOn, SEOff, VoiceSys, VoiceOn, VoiceOff, BgmSys, BgmOn, BgmOff;
     MenuItem VerData;
+
+    // The version dialog, the one other window.
+    AboutDialog frmAbout;
 
     // The open scenario file ("datafile"), if any.
     std::optional<LineReader> scenario;

@@ -3,6 +3,9 @@
 #include "app/SoundSettings.h"
 #include "app/Startup.h"
 #include "app/Window.h"
+#include "extras/ExtrasWiring.h"
+#include "extras/Gallery.h"
+#include "extras/Rooms.h"
 #include "graphics/Transitions.h"
 #include "media/Sound.h"
 #include "media/Video.h"
@@ -57,15 +60,16 @@ void Wire(Window& w) {
     };
     titleButton(w.NewGameImage, 1, [&] { NewGameFromTitle(w); });
     titleButton(w.LoadGameImage, 2, [&] { OpenLoadScreen(w); });
-    titleButton(w.CGImage, 3, extra(1, nullptr));
-    titleButton(w.SceneImage, 4, extra(2, nullptr));
-    titleButton(w.MusicImage, 5, extra(3, nullptr));
-    titleButton(w.AnimeImage, 6, extra(4, nullptr));
+    titleButton(w.CGImage, 3, extra(1, [&] { OpenGallery(w); }));
+    titleButton(w.SceneImage, 4, extra(2, [&] { OpenSceneList(w); }));
+    titleButton(w.MusicImage, 5, extra(3, [&] { OpenMusicRoom(w); }));
+    titleButton(w.AnimeImage, 6, extra(4, [&] { OpenAnimeRoom(w); }));
     w.onClick[&w.EndImage] = [&] { EndImage_Click(w); };
 
     w.onTimer[&w.Timer2] = [&] { Timer2_Timer(w); };
     w.onTimer[&w.Timer3] = [&] { Timer3_Timer(w); };
     WireTransitions(w);
+    WireExtras(w);
 
     w.media.mci().onTrackEnd = [&](const std::string& alias) {
         if (alias == "MIDI1" || alias == "midi1") w.dispatch([&] { BgmTrackEnded(w); });

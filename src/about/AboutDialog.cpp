@@ -1,0 +1,106 @@
+#include "about/AboutDialog.h"
+
+#include "app/Window.h"
+#include "platform/DesignArt.h"
+
+namespace teien {
+
+namespace {
+
+void place(Control& c, const char* name, ControlKind kind, int l, int t, int w, int h,
+           const char* caption = "") {
+    c = Control{};
+    c.name = name;
+    c.kind = kind;
+    c.left = l;
+    c.top = t;
+    c.width = w;
+    c.height = h;
+    c.caption = caption;
+    c.visible = false;
+}
+
+} // namespace
+
+std::string VersionCaption(int major, int minor, int patch) {
+    return "ﾊﾞｰｼﾞｮﾝ " + std::to_string(major) + "." + std::to_string(minor) + "." +
+           std::to_string(patch);
+}
+
+AboutDialog::AboutDialog() {
+    reset();
+}
+
+void AboutDialog::reset() {
+    using K = ControlKind;
+    loaded = false;
+    place(form, "frmAbout", K::PictureBox, 0, 0, 382, 275, "ﾊﾞｰｼﾞｮﾝ情報");
+    place(picIcon, "frmAbout.picIcon", K::PictureBox, 16, 16, 36, 36);
+    picIcon.picture = art::icon(art::Icon::Program);
+    picIcon.picturePath = "design";
+    place(lblTitle, "frmAbout.lblTitle", K::Label, 70, 24, 259, 24,
+          "ｱﾌﾟﾘｹｰｼｮﾝ ﾀｲﾄﾙ：ヴェルモラ庭園");
+    place(lblVersion, "frmAbout.lblVersion", K::Label, 70, 48, 259, 15, "ﾊﾞｰｼﾞｮﾝ：1.00");
+    place(lblDescription, "frmAbout.lblDescription", K::Label, 70, 72, 259, 78,
+          "ｱﾌﾟﾘｹｰｼｮﾝの説明：庭園工房のビジュアルノベル「ヴェルモラ庭園」です。"
+          "遊んでくださる皆さま、ありがとうございます。ご感想やお問い合わせはサポートページへ"
+          "どうぞ。\r\nhttps://teien.example/");
+    place(Label1, "frmAbout.Label1", K::Label, 72, 152, 65, 17, "製作：庭園工房");
+    place(Label2, "frmAbout.Label2", K::Label, 136, 152, 121, 17, "シナリオ：葉月・灯");
+    place(Label3, "frmAbout.Label3", K::Label, 264, 152, 105, 17, "声優：月野あかり");
+    // The etched rule: a grey line with a white one just below it.
+    place(Line1, "frmAbout.Line1", K::Shape, 8, 176, 366, 1);
+    Line1.foreColor = 0x808080;
+    place(Line2, "frmAbout.Line2", K::Shape, 8, 177, 366, 1);
+    Line2.foreColor = 0xFFFFFF;
+    place(lblDisclaimer, "frmAbout.lblDisclaimer", K::Label, 17, 192, 258, 79,
+          "警告: このソフトウェアのデータを許可なく転用・再配布することを禁じます。"
+          "本ソフトウェアの使用によって生じたいかなる損害についても、製作者は責任を負いません。"
+          "\r\nサポート：https://teien.example/");
+    place(cmdOK, "frmAbout.cmdOK", K::Image, 283, 216, 92, 23, "OK");
+}
+
+std::vector<Control*> AboutDialog::controls() {
+    return {&form,   &picIcon, &lblTitle, &lblVersion, &lblDescription, &Label1,
+            &Label2, &Label3,  &Line1,    &Line2,      &lblDisclaimer,  &cmdOK};
+}
+
+Control* AboutDialog::control(const std::string& name) {
+    for (Control* c : controls())
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+void VerData_Click(Window& w) {
+    AboutDialog& d = w.frmAbout;
+    if (!d.loaded) {
+        d.reset();
+        d.loaded = true;
+        // Replaced before the dialog is first drawn: the design text is never seen.
+        d.lblVersion.caption =
+            VersionCaption(TEIEN_VERSION_MAJOR, TEIEN_VERSION_MINOR, TEIEN_VERSION_PATCH);
+        for (Control* c : d.controls())
+            c->visible = true;
+    }
+    ++d.shown;
+    w.trace("show frmAbout");
+}
+
+void cmdOK_Click(Window& w) {
+    if (!w.frmAbout.loaded) return;
+    w.frmAbout.reset();
+    w.trace("unload frmAbout");
+}
+
+void AboutClick(Window& w, const Control& c) {
+    if (w.frmAbout.loaded && &c == &w.frmAbout.cmdOK && c.visible && c.enabled) cmdOK_Click(w);
+}
+
+bool AboutKey(Window& w, const std::string& key) {
+    if (!w.frmAbout.loaded) return false;
+    if (key != "Enter" && key != "Return" && key != "Escape") return false;
+    cmdOK_Click(w);
+    return true;
+}
+
+} // namespace teien

@@ -1,0 +1,42 @@
+#pragma once
+// frmAbout: the version dialog as plain data, like the main window's controls. It is built
+// anew each time it is shown and stays open beside the main window until its button closes it.
+#include "platform/Control.h"
+
+#include <string>
+#include <vector>
+
+namespace teien {
+class Window;
+
+struct AboutDialog {
+    AboutDialog();
+
+    bool loaded = false;
+    // Counts show requests, so the front end can bring an open dialog to the front again.
+    int shown = 0;
+
+    // Names carry the dialog's prefix: "frmAbout.cmdOK". `form` is the dialog window itself.
+    Control form, picIcon, lblTitle, lblVersion, lblDescription, Label1, Label2, Label3, Line1,
+        Line2, lblDisclaimer, cmdOK;
+
+    // The form first, then its controls in design order.
+    std::vector<Control*> controls();
+    Control* control(const std::string& name);
+    // Back to the design state, hidden.
+    void reset();
+};
+
+// "ﾊﾞｰｼﾞｮﾝ 1.0.33" for version 1.0.33.
+std::string VersionCaption(int major, int minor, int patch);
+
+// VerData_Click: loads and shows the dialog, or brings the open one to the front.
+void VerData_Click(Window& w);
+// Closes and unloads the dialog.
+void cmdOK_Click(Window& w);
+// A click on one of the dialog's controls.
+void AboutClick(Window& w, const Control& c);
+// A key while the dialog is open: Enter and Escape both press its button. True when taken.
+bool AboutKey(Window& w, const std::string& key);
+
+} // namespace teien

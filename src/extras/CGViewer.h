@@ -1,0 +1,12 @@
+#pragma once
+// The frame that follows the pointer over a gallery page and the full-size view of a cell.
+namespace teien {
+class Window;
+
+// x, y inside the picture area.
+void Picture1_MouseMove(Window& w, int x, int y);
+void Picture1_Click(Window& w);
+// Shows CG CGNumber full-size if it has been seen.
+void CGShow(Window& w);
+
+} // namespace teien

@@ -1,0 +1,9 @@
+#pragma once
+namespace teien {
+class Window;
+
+// The gallery's pointer and page buttons, the shared back button, the room images, and the
+// version dialog's menu command and keys.
+void WireExtras(Window& w);
+
+} // namespace teien

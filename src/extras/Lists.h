@@ -1,0 +1,13 @@
+#pragma once
+// The list files of the music and animation rooms.
+#include <string>
+#include <vector>
+
+namespace teien {
+class Window;
+
+// Reads a count from 0 to max, then that many names (CP932), from the program's folder +
+// "\" + fileName. Throws GameError naming the file and the fault.
+std::vector<std::string> ReadNameList(Window& w, const std::string& fileName, int max);
+
+} // namespace teien

@@ -1,0 +1,87 @@
+#include "app/FileError.h"
+#include "app/Window.h"
+#include "extras/RoomBlocks.h"
+#include "extras/Rooms.h"
+#include "media/Sound.h"
+#include "platform/Sjis.h"
+#include "scenario/PageReader.h"
+#include "scenario/Records.h"
+#include "screens/ModeSelect.h"
+
+namespace teien {
+
+namespace {
+void showTitle(Window& w) {
+    const int i = w.st.SceneIndex;
+    if (i >= 1 && i <= 100) w.Label1.caption = sjis::toUtf8(w.st.SceneTitles[i]);
+}
+} // namespace
+
+void OpenSceneList(Window& w) {
+    auto& st = w.st;
+    const auto count = st.SceneCount;
+    const auto titles = st.SceneTitles;
+    try {
+        ReadSceneList(w);
+    } catch (const GameError& e) {
+        st.SceneCount = count;
+        st.SceneTitles = titles;
+        w.messageBox("ヴェルモラ庭園", e.what());
+        return;
+    }
+    st.SceneMode = True;
+    st.GalleryMode = st.MusicMode = st.LoadMode = st.TitleMode = st.GameMode = False;
+    ModeSelect(w);
+    st.SceneNumber = 1;
+    st.SceneIndex = 1;
+    showTitle(w);
+}
+
+void SceneListGo(Window& w) {
+    auto& st = w.st;
+    if (st.SceneIndex >= st.SceneCount) return;
+    st.SceneNumber = static_cast<std::uint8_t>(st.SceneNumber + 2);
+    ++st.SceneIndex;
+    showTitle(w);
+}
+
+void SceneListBack(Window& w) {
+    auto& st = w.st;
+    if (st.SceneIndex <= 1 || st.SceneIndex > st.SceneCount) return;
+    st.SceneNumber = static_cast<std::uint8_t>(st.SceneNumber - 2);
+    --st.SceneIndex;
+    showTitle(w);
+}
+
+void StartReplay(Window& w) {
+    auto& st = w.st;
+    st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = st.TitleMode = False;
+    st.GameMode = True;
+    ModeSelect(w);
+    st.Loading = True;
+    st.SceneMode = True;
+    w.loadPictureOrKeep(w.Picture1, w.appPath() + "\\data\\nowload.jpg");
+    SEStop(w);
+    BgmStop(w);
+    bool found = false;
+    try {
+        OpenScenario(w);
+        // The start mark is matched as text: ".h 03" does not start scene 2.
+        const std::string mark = "h " + std::to_string(st.SceneNumber);
+        while (!found && !w.scenario->atEnd()) {
+            const std::string line = w.scenario->readLine();
+            found =
+                !line.empty() && line[0] == '.' && line.compare(1, std::string::npos, mark) == 0;
+        }
+    } catch (const std::exception& e) {
+        FileErrorStop(w, e.what());
+    }
+    if (found) {
+        w.imgAhead.enabled = w.imgAhead.visible = true;
+        PageRead(w);
+    }
+    // Left True, it would make a later story ignore its choices.
+    st.Loading = False;
+}
+
+} // namespace teien
