@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include "about/AboutDialog.h"
 #include "app/Startup.h"
 #include "platform/Render.h"
 
@@ -49,6 +50,12 @@ std::vector<std::string> words(const std::string& line, int lineNo) {
         out.push_back(w);
     }
     return out;
+}
+
+// A control of the main window or of the version dialog ("frmAbout.cmdOK").
+Control* anyControl(Window& w, const std::string& name) {
+    Control* c = w.control(name);
+    return c ? c : w.frmAbout.control(name);
 }
 
 bool isNumber(const std::string& s) {
@@ -195,6 +202,10 @@ int ScriptRunner::step(const ScriptStep& s) {
     const auto& a = s.args;
     if (s.verb == "wait") {
         advance(std::stoll(a[0]));
+    } else if (s.verb == "click" && a.size() == 1 && w.frmAbout.control(a[0])) {
+        // The dialog is a window of its own: its controls are clicked by name.
+        Control* c = w.frmAbout.control(a[0]);
+        w.dispatch([&] { AboutClick(w, *c); });
     } else if (s.verb == "click" || s.verb == "move") {
         int x = 0, y = 0;
         if (a.size() == 1) {
@@ -224,7 +235,10 @@ int ScriptRunner::step(const ScriptStep& s) {
         if (!renderClient(w.controls()).save(QString::fromStdString(file.string()), "PNG"))
             return scriptError(s, "cannot write " + file.string());
     } else if (s.verb == "dump") {
-        for (Control* c : w.controls())
+        std::vector<Control*> all = w.controls();
+        for (Control* c : w.frmAbout.controls())
+            all.push_back(c);
+        for (Control* c : all)
             trace("control " + c->name + " visible=" + (c->visible ? "1" : "0") +
                   " enabled=" + (c->enabled ? "1" : "0") + " caption=\"" + escapeValue(c->caption) +
                   "\" picture=\"" + escapeValue(c->picturePath) + "\"");
@@ -236,7 +250,7 @@ int ScriptRunner::step(const ScriptStep& s) {
                   " enabled=" + (m->enabled ? "1" : "0"));
     } else if (s.verb == "expect") {
         std::optional<std::string> actual;
-        if (Control* c = w.control(a[0])) {
+        if (Control* c = anyControl(w, a[0])) {
             actual = propertyOf(*c, a[1]);
         } else if (MenuItem* m = w.menuItem(a[0])) {
             actual = propertyOf(*m, a[1]);
