@@ -23,9 +23,9 @@ using namespace media;
 class Engine final : public MediaEngine {
   public:
     explicit Engine(const MediaOptions& options)
-        : options_(options), video_(hub_, !options.realTime ? options.renderAudio : true),
-          mci_(hub_, options.resolve, options.soundfont,
-               !options.realTime ? options.renderAudio : true, [this] { video_.close(); }),
+        : options_(options), video_(hub_, options.realTime || options.renderAudio),
+          mci_(hub_, options.resolve, options.soundfont, options.realTime || options.renderAudio,
+               [this] { video_.close(); }),
           wave_(hub_) {
         hub_.realTime = options.realTime;
         hub_.warn = options.warn ? options.warn : [](const std::string& text) {
@@ -78,6 +78,8 @@ class Engine final : public MediaEngine {
             if (sound) deliver(n);
         }
     }
+
+    std::int64_t elapsedMs() const override { return clock_ * 1000 / kRate; }
 
     void dispatchPending() override {
         {

@@ -17,7 +17,8 @@ struct MediaOptions {
     std::filesystem::path soundfont; // empty: TEIEN_SOUNDFONT, then the distribution's GM fonts
     PathResolver resolve;            // game path -> file; empty result means not found
     std::function<void(const std::string&)> warn; // one-line warnings (default: stderr)
-    // Receives every mixed block (interleaved stereo, 44100 Hz) on the thread that mixes.
+    // Receives every mixed block (interleaved stereo, 44100 Hz) on the thread that mixes, with
+    // the mixer locked: it must not call back into the engine.
     std::function<void(const int16_t* samples, size_t frames)> capture;
     // Virtual runs only: false skips synthesis and decoding of sound (timing is unchanged),
     // which keeps long scripted runs fast.
