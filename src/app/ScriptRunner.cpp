@@ -150,7 +150,7 @@ ScriptRunner::ScriptRunner(Options options) : options_(std::move(options)) {
 }
 
 void ScriptRunner::trace(const std::string& line) {
-    if (options_.trace) *options_.trace << now_ << ' ' << line << '\n';
+    if (options_.trace) *options_.trace << now() << ' ' << line << '\n';
 }
 
 void ScriptRunner::warn(const std::string& message) {
@@ -165,17 +165,24 @@ void ScriptRunner::advance(std::int64_t ms) {
         for (Timer* t : w.timers())
             if (t->enabled && t->due <= target && (!next || t->due < next->due)) next = t;
         if (!next) break;
-        if (next->due > now_) {
-            session_->media->advance(static_cast<int>(next->due - now_));
-            now_ = next->due;
-        }
+        if (next->due > now_) advanceMedia(next->due);
         next->due += next->interval;
         w.tick(*next);
     }
-    if (!w.ended() && target > now_) {
-        session_->media->advance(static_cast<int>(target - now_));
-        now_ = target;
-    }
+    if (!w.ended() && target > now_) advanceMedia(target);
+}
+
+void ScriptRunner::advanceMedia(std::int64_t to) {
+    MediaEngine& media = *session_->media;
+    mediaBase_ = now_ - media.elapsedMs();
+    advancingMedia_ = true;
+    media.advance(static_cast<int>(to - now_));
+    advancingMedia_ = false;
+    now_ = to;
+}
+
+std::int64_t ScriptRunner::now() const {
+    return advancingMedia_ ? mediaBase_ + session_->media->elapsedMs() : now_;
 }
 
 int ScriptRunner::scriptError(const ScriptStep& s, const std::string& message) {

@@ -47,7 +47,7 @@ class ScriptRunner : public Host {
 
     void messageBox(const std::string&, const std::string&) override {}
     void beep() override {}
-    std::int64_t now() const override { return now_; }
+    std::int64_t now() const override;
     void trace(const std::string& line) override;
     void warn(const std::string& message) override;
 
@@ -55,8 +55,11 @@ class ScriptRunner : public Host {
     // Returns -1 to go on, else the exit status.
     int step(const ScriptStep& s);
     int scriptError(const ScriptStep& s, const std::string& message);
+    void advanceMedia(std::int64_t to);
     Options options_;
     std::int64_t now_ = 0;
+    std::int64_t mediaBase_ = 0;
+    bool advancingMedia_ = false;
     std::optional<Session> session_;
 };
 

@@ -1,14 +1,21 @@
 #include "app/Session.h"
 
 #include "app/Wiring.h"
-#include "platform/SilentMedia.h"
+#include "platform/media/Engine.h"
 
 namespace teien {
 
 namespace {
-std::unique_ptr<MediaEngine> makeMedia(const SessionOptions&, GameFolder& folder, Host&) {
-    return std::make_unique<SilentMedia>(
-        [&folder](const std::string& p) { return folder.find(p); });
+std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder& folder,
+                                       Host& host) {
+    MediaOptions media;
+    media.realTime = options.realTime;
+    media.soundfont = options.soundfont;
+    media.resolve = [&folder](const std::string& p) { return folder.find(p); };
+    media.warn = [&host](const std::string& text) { host.warn(text); };
+    // A scripted run keeps every time exact but needs no sound made.
+    media.renderAudio = options.realTime;
+    return createMediaEngine(media);
 }
 } // namespace
 

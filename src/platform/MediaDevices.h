@@ -2,6 +2,7 @@
 // The sound and video devices the game talks to, in place of the old wave player,
 // the MCI string interface and the multimedia control.
 #include <QImage>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -58,6 +59,9 @@ class MediaEngine {
     // Virtual-clock runs: move every source forward by exactly ms milliseconds, delivering
     // track ends and frames (on this thread) at their times.
     virtual void advance(int ms) = 0;
+    // Virtual-clock runs: how far advance() has moved the sources, in milliseconds, also while
+    // an event it delivers is being handled; so the event is stamped with its own time.
+    virtual std::int64_t elapsedMs() const { return 0; }
     // Real-time runs: deliver events that the audio thread has made ready since the last call.
     virtual void dispatchPending() = 0;
     // Real-time runs: called from any thread when dispatchPending has work.
