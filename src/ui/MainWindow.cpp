@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "platform/DesignArt.h"
 #include "platform/Render.h"
+#include "ui/AboutWindow.h"
 #include "ui/GameView.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ void MainWindow::afterEvent() {
     for (auto& [item, menu] : menus_)
         menu->setEnabled(item->enabled);
     view_->refresh();
+    SyncAboutWindow(this, w, [this] { afterEvent(); });
     if (inMessageBox_) return;
     std::int64_t next = -1;
     for (Timer* t : w.timers())

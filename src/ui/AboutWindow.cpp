@@ -1,0 +1,102 @@
+#include "ui/AboutWindow.h"
+
+#include "about/AboutDialog.h"
+#include "app/Window.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace teien {
+
+namespace {
+
+QString text(const std::string& caption) {
+    return QString::fromStdString(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QRect rectOf(const Control& c) {
+    return {c.left, c.top, c.width, c.height};
+}
+
+class AboutWindow : public QDialog {
+  public:
+    AboutWindow(QWidget* owner, Window& w, std::function<void()> afterEvent)
+        : QDialog(owner), w_(w), afterEvent_(std::move(afterEvent)) {
+        AboutDialog& d = w.frmAbout;
+        setObjectName(QStringLiteral("frmAbout"));
+        setWindowTitle(text(d.form.caption));
+        setWindowIcon(QIcon(QPixmap::fromImage(d.picIcon.picture)));
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+        setModal(false);
+        setFixedSize(d.form.width, d.form.height);
+
+        auto* icon = new QLabel(this);
+        icon->setGeometry(rectOf(d.picIcon));
+        icon->setPixmap(QPixmap::fromImage(d.picIcon.picture));
+        for (Control* c : {&d.lblTitle, &d.lblVersion, &d.lblDescription, &d.Label1, &d.Label2,
+                           &d.Label3, &d.lblDisclaimer}) {
+            auto* label = new QLabel(text(c->caption), this);
+            label->setGeometry(rectOf(*c));
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setWordWrap(true);
+        }
+        for (Control* c : {&d.Line1, &d.Line2}) {
+            auto* line = new QFrame(this);
+            line->setGeometry(rectOf(*c));
+            line->setAutoFillBackground(true);
+            QPalette p = line->palette();
+            p.setColor(QPalette::Window, QColor::fromRgb(0xFF000000u | c->foreColor));
+            line->setPalette(p);
+        }
+        auto* ok = new QPushButton(text(d.cmdOK.caption), this);
+        ok->setObjectName(QStringLiteral("cmdOK"));
+        ok->setGeometry(rectOf(d.cmdOK));
+        ok->setDefault(true);
+        ok->setFocus();
+        connect(ok, &QPushButton::clicked, this, [this] { press(); });
+    }
+
+    int seen = 0;
+
+    // Escape and the close box both act as the button.
+    void reject() override { press(); }
+
+  private:
+    void press() {
+        w_.dispatch([this] { AboutClick(w_, w_.frmAbout.cmdOK); });
+        afterEvent_();
+    }
+    Window& w_;
+    std::function<void()> afterEvent_;
+};
+
+} // namespace
+
+void SyncAboutWindow(QWidget* owner, Window& w, const std::function<void()>& afterEvent) {
+    auto* dialog = owner->findChild<AboutWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    const AboutDialog& d = w.frmAbout;
+    if (!d.loaded) {
+        if (dialog) {
+            dialog->hide();
+            dialog->deleteLater();
+            dialog->setParent(nullptr);
+        }
+        return;
+    }
+    if (!dialog) {
+        dialog = new AboutWindow(owner, w, afterEvent);
+        dialog->move(owner->geometry().center() - dialog->rect().center());
+    }
+    if (dialog->seen != d.shown) {
+        dialog->seen = d.shown;
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
+} // namespace teien

@@ -1,0 +1,14 @@
+#pragma once
+// The real version dialog: a non-modal window painted from the frmAbout model.
+#include <functional>
+
+class QWidget;
+
+namespace teien {
+class Window;
+
+// Shows, raises or closes the dialog to match the model. afterEvent runs after each event the
+// dialog itself hands to the game (its button, Enter, Escape, its close box).
+void SyncAboutWindow(QWidget* owner, Window& w, const std::function<void()>& afterEvent);
+
+} // namespace teien
