@@ -46,7 +46,8 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
 }
 
 MainWindow::~MainWindow() {
-    if (session_) session_->media->wakeUp = nullptr;
+    // The engine's threads stop with it, before anything they would wake is gone.
+    session_.reset();
 }
 
 bool MainWindow::start() {
