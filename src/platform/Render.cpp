@@ -1,6 +1,7 @@
 #include "platform/Render.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
@@ -30,7 +31,26 @@ void paintLabel(QPainter& p, const Control& c, QRect r) {
     p.setPen(rgb(c.foreColor));
     QString text = QString::fromStdString(c.caption);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere, text);
+    // Wrapped character by character, blanks included, as the old labels did with
+    // Japanese text: a run of ideographic spaces pushes the text on, never collapses.
+    const QFontMetrics fm(f);
+    int y = r.top();
+    for (const QString& paragraph : text.split('\n')) {
+        int start = 0;
+        do {
+            int width = 0, end = start;
+            while (end < paragraph.size()) {
+                const int w = fm.horizontalAdvance(paragraph.at(end));
+                if (width + w > r.width() && end > start) break;
+                width += w;
+                ++end;
+            }
+            p.drawText(r.left(), y + fm.ascent(), paragraph.mid(start, end - start));
+            y += fm.height();
+            start = end;
+        } while (start < paragraph.size() && y < r.bottom());
+        if (y >= r.bottom()) break;
+    }
 }
 
 void paintControl(QPainter& p, const Control& c) {
