@@ -1,0 +1,127 @@
+#include "extras/ExtrasSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace teien::test;
+
+namespace {
+
+const std::string kOpen = "wait 3000\nclick SceneImage\n";
+
+// Three scenes: marks 1-2, 3-4, 5-6; the third shows a picture and runs over two pages.
+const std::string kScenario = "前置き\n.\n.h 1\n一の場面\n.\n.h 2\n間\n.\n.h 3\n二の場面\n.\n"
+                              ".h 4\n.h 5\n三の場面\n.c 1\n.\n続き\n.\n.h 6\n後\n.\n";
+
+void writeGame(const TempGame& game, const std::string& scenario = kScenario) {
+    unlockExtras(game);
+    game.write("Scenelist.dat", gameText("3\n一\n二\n三\n"));
+    game.write("datafile", gameText(scenario));
+}
+
+} // namespace
+
+TEST(SceneReplay, ListStepsThroughTheTitles) {
+    TempGame game;
+    writeGame(game);
+    auto r = runScript(game, kOpen + "expect Label1 caption 一\nexpect MusicStop visible 0\n"
+                                     "expect MusicPlay visible 1\nexpect CGGo visible 0\n"
+                                     "expect Picture1 picture \"%GAME%\\Data\\題名.jpg\"\n"
+                                     "click MusicBack\nexpect Label1 caption 一\n"
+                                     "click MusicGo\nexpect Label1 caption 二\n"
+                                     "click MusicGo\nexpect Label1 caption 三\n"
+                                     "click MusicGo\nexpect Label1 caption 三\n"
+                                     "click MusicBack\nexpect Label1 caption 二\n"
+                                     "click SystemBack\nexpect SceneImage visible 1\n"
+                                     "expect MusicPlay visible 0\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    // The title theme plays in the list and stops only on the way back.
+    const int stop = r.find("mci Stop MIDI1 => \"\"");
+    ASSERT_GE(stop, 0);
+    EXPECT_GT(stop, r.find("load Picture1 %GAME%\\Data\\題名.jpg", 10));
+}
+
+TEST(SceneReplay, PlaysFromTheStartMarkToTheEndMarkAndReturnsToTheTitle) {
+    TempGame game;
+    writeGame(game);
+    auto r = runScript(game, kOpen + "click MusicGo\nclick MusicGo\nclick MusicPlay\n"
+                                     "expect Label1 caption \"三の場面\\r\\n\"\n"
+                                     "expect Picture1 picture \"%GAME%\\data\\001.jpg\"\n"
+                                     "expect imgAhead visible 1\nexpect SceneImage visible 0\n"
+                                     "click imgAhead\nexpect Label1 caption \"続き\\r\\n\"\n"
+                                     "click imgAhead\nexpect SceneImage visible 1\n"
+                                     "expect imgAhead visible 0\nexpect MusicPlay visible 0\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    // Silence first: the wave and the title theme stop before the scene is read.
+    const int loading = r.find("load Picture1 %GAME%\\data\\nowload.jpg");
+    ASSERT_GE(loading, 0);
+    EXPECT_EQ(r.trace[loading + 1], "snd NULL 1");
+    EXPECT_EQ(r.trace[loading + 2], "mci Stop MIDI1 => \"\"");
+    EXPECT_EQ(r.trace[loading + 3], "mci Close MIDI1 => \"\"");
+    EXPECT_EQ(r.starting("mci Play MIDI1 from 0 notify").size(), 2u);
+    EXPECT_FALSE(r.has("load Picture1 %GAME%\\data\\002.jpg"));
+}
+
+TEST(SceneReplay, StartMarksMatchAsTextEndMarksAsNumbers) {
+    const std::string started = "expect Label1 caption \"二\\r\\n\"\nexpect imgAhead visible 1\n";
+    const std::string notStarted = "expect Picture1 picture \"%GAME%\\data\\nowload.jpg\"\n"
+                                   "expect imgAhead visible 0\n";
+    const std::string ended = "click imgAhead\nexpect SceneImage visible 1\n";
+    // Not this scene's end: the arrow goes and the reading goes on to the next page.
+    const std::string readOn = "click imgAhead\nexpect SceneImage visible 0\n"
+                               "expect imgAhead visible 0\nexpect Label1 caption \"後\\r\\n\"\n";
+    struct Case {
+        const char* name;
+        const char* scenario;
+        std::string expectations;
+    };
+    const Case cases[] = {
+        {"plain", ".h 3\n二\n.\n.h 4\n後\n.\n", started + ended},
+        {"start with a leading zero", ".h 03\n二\n.\n.h 4\n後\n.\n", notStarted},
+        {"end with a leading zero", ".h 3\n二\n.\n.h 04\n後\n.\n", started + ended},
+        {"another mark", ".h 3\n二\n.\n.h 5\n後\n.\n", started + readOn},
+    };
+    for (const auto& c : cases) {
+        TempGame game;
+        writeGame(game, c.scenario);
+        auto r = runScript(game, kOpen + "click MusicGo\nclick MusicPlay\n" + c.expectations);
+        EXPECT_EQ(r.status, 0) << c.name << r.errors;
+    }
+}
+
+TEST(SceneReplay, ChoicesWorkInAStoryAfterAReplay) {
+    TempGame game;
+    writeGame(game, ".s\nSkip\nはい\nSkip\nいいえ\n-\n続き\n.\n.h 1\n場面\n.\n.h 2\n");
+    auto r = runScript(game, kOpen + "click MusicPlay\nclick imgAhead\n"
+                                     "expect NewGameImage visible 1\nclick NewGameImage\n"
+                                     "expect lblSel(1) caption いいえ\nclick lblSel(1)\n"
+                                     "expect Label1 caption \"続き\\r\\n\"\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+}
+
+TEST(SceneReplay, BadSceneListIsReportedAndTheTitleStays) {
+    struct Case {
+        const char* name;
+        const char* bytes; // null: no file
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "ファイルが見つかりません。(Scenelist.dat)"},
+        {"not a number", "abc\r\n", "Scenelist.dat: line 1"},
+        {"too many", "101\r\n", "Scenelist.dat: line 1: value out of range"},
+        {"short", "3\r\none\r\n", "Scenelist.dat: Input past end of file"},
+    };
+    for (const auto& c : cases) {
+        TempGame game;
+        writeGame(game);
+        std::filesystem::remove(game / "Scenelist.dat");
+        if (c.bytes) game.write("Scenelist.dat", c.bytes);
+        auto r =
+            runScript(game, kOpen + "expect SceneImage visible 1\n"
+                                    "expect MusicPlay visible 0\nexpect SystemBack visible 0\n");
+        ASSERT_EQ(r.status, 0) << c.name << r.errors;
+        auto boxes = r.starting("msgbox ヴェルモラ庭園 | ");
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_NE(boxes[0].find(c.fault), std::string::npos) << c.name << ": " << boxes[0];
+        EXPECT_NE(r.trace.back(), "exit") << c.name;
+    }
+}
