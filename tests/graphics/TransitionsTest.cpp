@@ -3,7 +3,7 @@
 #include "app/Window.h"
 #include "graphics/CGRecord.h"
 #include "platform/Blit.h"
-#include "platform/SilentMedia.h"
+#include "support/SilentMedia.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

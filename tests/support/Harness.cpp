@@ -24,13 +24,15 @@ void ensureApp() {
 
 fs::path freshDir() {
     std::random_device rd;
-    fs::path dir = fs::temp_directory_path() / ("teien-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::path dir =
+        fs::temp_directory_path() / ("teien-test-" + std::to_string(rd()) + std::to_string(rd()));
     fs::create_directories(dir);
     return dir;
 }
 } // namespace
 
-TempGame::TempGame(const std::string& fixture) : TempGame(fs::path(TEIEN_TEST_DATA) / fixture, true) {}
+TempGame::TempGame(const std::string& fixture)
+    : TempGame(fs::path(TEIEN_TEST_DATA) / fixture, true) {}
 
 TempGame::TempGame(const fs::path& source, bool) : dir_(freshDir()) {
     ensureApp();
@@ -42,7 +44,9 @@ TempGame::~TempGame() {
     fs::remove_all(dir_, ec);
 }
 
-fs::path TempGame::operator/(const std::string& rel) const { return dir_ / fs::u8path(rel); }
+fs::path TempGame::operator/(const std::string& rel) const {
+    return dir_ / fs::u8path(rel);
+}
 
 void TempGame::write(const std::string& rel, const std::string& bytes) const {
     fs::path p = *this / rel;
@@ -57,9 +61,13 @@ std::string TempGame::read(const std::string& rel) const {
     return ss.str();
 }
 
-bool TempGame::exists(const std::string& rel) const { return fs::exists(*this / rel); }
+bool TempGame::exists(const std::string& rel) const {
+    return fs::exists(*this / rel);
+}
 
-bool RunResult::has(const std::string& line) const { return find(line) >= 0; }
+bool RunResult::has(const std::string& line) const {
+    return find(line) >= 0;
+}
 
 int RunResult::find(const std::string& line, int from) const {
     for (int i = from; i < static_cast<int>(trace.size()); ++i)
@@ -103,8 +111,10 @@ RunResult runScript(const TempGame& game, const std::string& script) {
 std::string gameText(const std::string& utf8) {
     std::string crlf;
     for (char c : utf8) {
-        if (c == '\n') crlf += "\r\n";
-        else crlf += c;
+        if (c == '\n')
+            crlf += "\r\n";
+        else
+            crlf += c;
     }
     return sjis::fromUtf8(crlf);
 }

@@ -1,4 +1,4 @@
-#include "platform/SilentMedia.h"
+#include "support/SilentMedia.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
-// Devices that play nothing: they answer as the real ones do for the files given, so the game
-// behaves the same without sound.
+// Devices that play nothing, for tests of one piece of the window: they answer as the real
+// ones do for the files given.
 #include "platform/MediaDevices.h"
 
 #include <map>
