@@ -66,7 +66,8 @@ void MainWindow::buildMenuBar() {
         const QString caption = QString::fromStdString(m->caption);
         if (m->children.empty()) {
             auto* action = new QAction(caption, parent);
-            action->setCheckable(true);
+            action->setCheckable(m->parent == &w.SE || m->parent == &w.VoiceSys ||
+                                 m->parent == &w.BgmSys);
             connect(action, &QAction::triggered, this, [this, m, &w] {
                 w.chooseMenu(*m);
                 afterEvent();
