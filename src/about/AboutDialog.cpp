@@ -42,10 +42,10 @@ void AboutDialog::reset() {
           "ｱﾌﾟﾘｹｰｼｮﾝ ﾀｲﾄﾙ：ヴェルモラ庭園");
     place(lblVersion, "frmAbout.lblVersion", K::Label, 70, 48, 259, 15, "ﾊﾞｰｼﾞｮﾝ：1.00");
     place(lblDescription, "frmAbout.lblDescription", K::Label, 70, 72, 259, 78,
-          "ｱﾌﾟﾘｹｰｼｮﾝの説明：庭園工房のビジュアルノベル「ヴェルモラ庭園」です。"
+          "ｱﾌﾟﾘｹｰｼｮﾝの説明：ﾃｲｴﾝ（庭園工房）のビジュアルノベル「ヴェルモラ庭園」です。"
           "遊んでくださる皆さま、ありがとうございます。ご感想やお問い合わせはサポートページへ"
           "どうぞ。\r\nhttps://teien.example/");
-    place(Label1, "frmAbout.Label1", K::Label, 72, 152, 65, 17, "製作：庭園工房");
+    place(Label1, "frmAbout.Label1", K::Label, 72, 152, 65, 17, "製作：ﾃｲｴﾝ");
     place(Label2, "frmAbout.Label2", K::Label, 136, 152, 121, 17, "シナリオ：葉月・灯");
     place(Label3, "frmAbout.Label3", K::Label, 264, 152, 105, 17, "声優：月野あかり");
     // The etched rule: a grey line with a white one just below it.

@@ -33,6 +33,10 @@ class AboutWindow : public QDialog {
                        Qt::WindowCloseButtonHint);
         setModal(false);
         setFixedSize(d.form.width, d.form.height);
+        // The old system's label font was 9 point; the credits are sized for it.
+        QFont small = font();
+        small.setPixelSize(12);
+        setFont(small);
 
         auto* icon = new QLabel(this);
         icon->setGeometry(rectOf(d.picIcon));
