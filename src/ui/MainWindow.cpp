@@ -38,6 +38,11 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
             this,
             [this] {
                 if (!session_) return;
+                // A message box is up inside a handler: its device events wait for it.
+                if (inMessageBox_) {
+                    wakeDeferred_ = true;
+                    return;
+                }
                 session_->media->dispatchPending();
                 afterEvent();
             },
@@ -112,6 +117,10 @@ void MainWindow::afterEvent() {
     }
     for (auto& [item, menu] : menus_)
         menu->setEnabled(item->enabled);
+    if (wakeDeferred_ && !inMessageBox_) {
+        wakeDeferred_ = false;
+        session_->media->dispatchPending();
+    }
     view_->refresh();
     SyncAboutWindow(this, w, [this] { afterEvent(); });
     if (inMessageBox_) return;

@@ -44,6 +44,7 @@ class MainWindow : public QMainWindow, public Host {
     std::map<MenuItem*, QAction*> actions_;
     std::map<MenuItem*, QMenu*> menus_;
     bool inMessageBox_ = false;
+    bool wakeDeferred_ = false;
 };
 
 } // namespace teien
