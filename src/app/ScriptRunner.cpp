@@ -58,10 +58,11 @@ Control* anyControl(Window& w, const std::string& name) {
     return c ? c : w.frmAbout.control(name);
 }
 
+// At most nine digits, so the runner's conversions never overflow and throw.
 bool isNumber(const std::string& s) {
     if (s.empty()) return false;
     std::size_t i = s[0] == '-' ? 1 : 0;
-    if (i >= s.size()) return false;
+    if (i >= s.size() || s.size() - i > 9) return false;
     for (; i < s.size(); ++i)
         if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
     return true;
