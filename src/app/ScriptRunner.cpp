@@ -78,9 +78,10 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // The mark goes first: a line of only the mark, or the mark and a comment, is no step.
+        if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line = line.substr(3);
         std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
-        if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line = line.substr(3);
         auto w = words(line, lineNo);
         ScriptStep s{lineNo, w[0], {w.begin() + 1, w.end()}};
         const auto n = s.args.size();
