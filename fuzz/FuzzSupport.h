@@ -1,0 +1,42 @@
+#pragma once
+// What every fuzz target shares: a Qt application, a small game folder on a fast disk and a
+// host that shows nothing.
+#include "app/Window.h"
+#include "support/SilentMedia.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace teien::fuzz {
+
+class QuietHost : public Host {
+  public:
+    void messageBox(const std::string&, const std::string&) override {}
+    void beep() override {}
+    std::int64_t now() const override { return clock; }
+    void trace(const std::string&) override {}
+    void warn(const std::string&) override {}
+    std::int64_t clock = 0;
+};
+
+// A fresh window on the shared game folder, with silent devices.
+struct Game {
+    Game();
+    QuietHost host;
+    GameFolder folder;
+    SilentMedia media;
+    Window window;
+};
+
+// Creates the Qt application (offscreen) and the game folder once per process.
+void init();
+// The game folder: pictures, lists and records of a small valid game, no scenario.
+const std::filesystem::path& gameDir();
+// Writes a file of the game folder, quickly (the folder lies in memory where it can).
+void put(const std::string& name, const std::string& bytes);
+// Restores the record files that a run may have rewritten.
+void resetRecords();
+
+} // namespace teien::fuzz

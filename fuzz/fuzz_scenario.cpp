@@ -1,0 +1,49 @@
+// The page reader and the dispatcher over any scenario bytes: a new game, then clicks on the
+// arrow and on the choices, with the timers ticking between them. The program may end with a
+// message; it may not crash or hang.
+#include "FuzzSupport.h"
+
+#include "screens/NewGame.h"
+
+#include <cstdint>
+#include <string>
+
+using namespace teien;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::put("datafile", std::string(reinterpret_cast<const char*>(data), size));
+    fuzz::Game game;
+    Window& w = game.window;
+    w.dispatch([&] { NewGameFromTitle(w); });
+    // The choice clicked at each step follows the input's bytes, so both branches are taken.
+    for (int step = 0; step < 64 && !w.ended(); ++step) {
+        for (int t = 0; t < 40 && !w.ended(); ++t) { // long enough for a transition to end
+            game.host.clock += 50;
+            w.tick(w.Timer1);
+            if (t % 2 == 0) w.tick(w.Timer3);
+        }
+        const int pick = size ? data[step % size] & 1 : 0;
+        Control* target = nullptr;
+        if (w.imgAhead.visible && w.imgAhead.enabled)
+            target = &w.imgAhead;
+        else if (w.lblSel[pick].visible && w.lblSel[pick].enabled)
+            target = &w.lblSel[pick];
+        else if (w.imgSel[pick].visible && w.imgSel[pick].enabled)
+            target = &w.imgSel[pick];
+        if (!target) break;
+        auto it = w.onClick.find(target);
+        if (it == w.onClick.end()) break;
+        w.dispatch(it->second);
+    }
+    // Saving and loading on whatever state the story left.
+    if (!w.ended()) {
+        if (MenuItem* save = w.menuItem("システム/セーブ/セーブ１")) w.chooseMenu(*save);
+    }
+    fuzz::resetRecords();
+    return 0;
+}
