@@ -1,10 +1,13 @@
-// teien: plays a game folder in a window, or runs it headless from a script.
+// teien: plays a game folder in a window, runs it headless from a script, or checks it.
 #include "app/ScriptRunner.h"
+#include "check/Checker.h"
+#include "platform/GameFolder.h"
 #include "platform/Render.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileDialog>
 #include <QLabel>
 #include <cstdlib>
 #include <fstream>
@@ -15,9 +18,19 @@
 namespace {
 
 bool hasArg(int argc, char** argv, const char* name) {
+    const std::string withValue = std::string(name) + "=";
     for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == name) return true;
+        if (std::string(argv[i]) == name || std::string(argv[i]).rfind(withValue, 0) == 0)
+            return true;
     return false;
+}
+
+// 1 to 4, or 0 for "auto"; -1 when the text is neither.
+int parseScale(const QString& text) {
+    if (text == "auto") return 0;
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 1 && n <= 4 ? n : -1;
 }
 
 int runScript(const teien::SessionOptions& session, const QString& scriptPath,
@@ -66,33 +79,71 @@ int runScript(const teien::SessionOptions& session, const QString& scriptPath,
 } // namespace
 
 int main(int argc, char** argv) {
-    // A scripted run needs no display unless it asks for a window.
-    if (hasArg(argc, argv, "--script") && !hasArg(argc, argv, "--window") &&
+    // A check, the help and the version need no display and no window system at all; a
+    // scripted run needs no display unless it asks for a window.
+    const bool console = hasArg(argc, argv, "--check") || hasArg(argc, argv, "--help") ||
+                         hasArg(argc, argv, "-h") || hasArg(argc, argv, "--version") ||
+                         hasArg(argc, argv, "-v");
+    if (!console && hasArg(argc, argv, "--script") && !hasArg(argc, argv, "--window") &&
         !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("teien");
-    QApplication::setApplicationVersion(QString("%1.%2.%3")
-                                            .arg(TEIEN_VERSION_MAJOR)
-                                            .arg(TEIEN_VERSION_MINOR)
-                                            .arg(TEIEN_VERSION_PATCH));
-    teien::designFontFamily();
+    std::unique_ptr<QCoreApplication> app = console ? std::make_unique<QCoreApplication>(argc, argv)
+                                                    : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName("teien");
+    QCoreApplication::setApplicationVersion(QString("%1.%2.%3")
+                                                .arg(TEIEN_VERSION_MAJOR)
+                                                .arg(TEIEN_VERSION_MINOR)
+                                                .arg(TEIEN_VERSION_PATCH));
+    if (!console) teien::designFontFamily();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Plays a Teien game folder.");
+    parser.setApplicationDescription(
+        "Plays a game folder of the classic visual novel engine: the scenario \"datafile\",\n"
+        "its pictures, sounds, music and videos. See teien(6).");
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addPositionalArgument("DIR", "The game folder, as --game DIR.", "[DIR]");
     QCommandLineOption game("game", "The game folder (default: the program's folder).", "DIR");
+    QCommandLineOption check("check",
+                             "Check the game folder DIR without playing it: one line per "
+                             "problem, then a summary. Exit status 1 when there are errors.",
+                             "DIR");
+    QCommandLineOption scale("scale",
+                             "Draw the window N times larger (1 to 4), or as large as the "
+                             "screen allows (auto).",
+                             "N|auto");
     QCommandLineOption script("script", "Run the game headless, driven by a script.", "FILE");
     QCommandLineOption trace("trace", "Write every platform call to a trace.", "FILE");
     QCommandLineOption window("window", "Show the window during a scripted run.");
     QCommandLineOption soundfont("soundfont", "The General MIDI soundfont to use.", "FILE");
-    parser.addOptions({game, script, trace, window, soundfont});
-    parser.process(app);
+    parser.addOptions({game, check, scale, script, trace, window, soundfont});
+    parser.process(*app);
+
+    if (parser.isSet(check)) {
+        const std::filesystem::path dir = parser.value(check).toStdString();
+        if (!std::filesystem::is_directory(dir)) {
+            std::cerr << "teien: no game folder at " << dir.string() << '\n';
+            return 2;
+        }
+        return teien::check::RunCheck(dir, std::cout);
+    }
+    int scaleFactor = 1;
+    if (parser.isSet(scale) && (scaleFactor = parseScale(parser.value(scale))) < 0) {
+        std::cerr << "teien: --scale takes 1 to 4 or auto, not "
+                  << parser.value(scale).toStdString() << '\n';
+        return 2;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1 || (positional.size() == 1 && parser.isSet(game))) {
+        std::cerr << "teien: one game folder at most\n";
+        return 2;
+    }
 
     teien::SessionOptions session;
-    session.game = parser.isSet(game) ? parser.value(game).toStdString()
-                                      : QCoreApplication::applicationDirPath().toStdString();
+    const bool named = parser.isSet(game) || !positional.empty();
+    session.game = parser.isSet(game)    ? parser.value(game).toStdString()
+                   : !positional.empty() ? positional.front().toStdString()
+                                         : QCoreApplication::applicationDirPath().toStdString();
     session.soundfont = parser.value(soundfont).toStdString();
     if (!std::filesystem::is_directory(session.game)) {
         std::cerr << "teien: no game folder at " << session.game << '\n';
@@ -101,7 +152,13 @@ int main(int argc, char** argv) {
     if (parser.isSet(script))
         return runScript(session, parser.value(script), parser.value(trace), parser.isSet(window));
 
-    teien::MainWindow w(session, parser.value(trace).toStdString());
+    // Started from a menu, the program's folder holds no game: ask for one.
+    if (!named && teien::GameFolder(session.game).find("datafile").empty()) {
+        const QString dir = QFileDialog::getExistingDirectory(nullptr, "Open a game folder");
+        if (dir.isEmpty()) return 0;
+        session.game = dir.toStdString();
+    }
+    teien::MainWindow w(session, parser.value(trace).toStdString(), scaleFactor);
     if (!w.start()) return 1;
     w.show();
     return QApplication::exec();

@@ -8,13 +8,44 @@
 #include <QCryptographicHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace teien {
 
-GameView::GameView(Window& window, QWidget* parent) : QWidget(parent), window_(window) {
-    setFixedSize(kClientWidth, kClientHeight);
+int FittingScale(QSize available, int extraWidth, int extraHeight) {
+    const int byWidth = (available.width() - extraWidth) / kClientWidth;
+    const int byHeight = (available.height() - extraHeight) / kClientHeight;
+    return std::max(1, std::min(byWidth, byHeight));
+}
+
+QPoint ToClient(QPointF viewPoint, int scale) {
+    return {static_cast<int>(std::floor(viewPoint.x() / scale)),
+            static_cast<int>(std::floor(viewPoint.y() / scale))};
+}
+
+QImage ScaledImage(const QImage& image, int scale, qreal dpr) {
+    const qreal factor = scale * dpr;
+    QImage out = factor == 1.0
+                     ? image
+                     : image.scaled(static_cast<int>(std::lround(image.width() * factor)),
+                                    static_cast<int>(std::lround(image.height() * factor)),
+                                    Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    out.setDevicePixelRatio(dpr);
+    return out;
+}
+
+GameView::GameView(Window& window, int scale, QWidget* parent) : QWidget(parent), window_(window) {
+    setScale(scale);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void GameView::setScale(int scale) {
+    scale_ = std::max(1, scale);
+    setFixedSize(kClientWidth * scale_, kClientHeight * scale_);
+    scaled_ = QImage();
+    update();
 }
 
 void GameView::refresh() {
@@ -31,13 +62,19 @@ void GameView::refresh() {
     if (state == lastState_ && !frame_.isNull()) return;
     lastState_ = state;
     frame_ = renderClient(window_.controls());
+    scaled_ = QImage();
     update();
 }
 
 void GameView::paintEvent(QPaintEvent*) {
     if (frame_.isNull()) frame_ = renderClient(window_.controls());
+    // Scaled once per frame and screen, so that the painter only copies pixels.
+    const qreal dpr = devicePixelRatioF();
+    if (scaled_.isNull() || scaled_.devicePixelRatio() != dpr)
+        scaled_ = ScaledImage(frame_, scale_, dpr);
     QPainter p(this);
-    p.drawImage(0, 0, frame_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(0, 0, scaled_);
 }
 
 void GameView::updateCursor(int x, int y) {
@@ -48,11 +85,12 @@ void GameView::updateCursor(int x, int y) {
         return;
     }
     const art::Icon icon = want == Cursor::Ahead ? art::Icon::Ahead : art::Icon::Select;
-    setCursor(QCursor(QPixmap::fromImage(art::cursor(icon)), 4, 2));
+    const QImage image = ScaledImage(art::cursor(icon), scale_, devicePixelRatioF());
+    setCursor(QCursor(QPixmap::fromImage(image), 4 * scale_, 2 * scale_));
 }
 
 void GameView::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
+    const QPoint p = ToClient(e->position(), scale_);
     window_.move(p.x(), p.y());
     updateCursor(p.x(), p.y());
     static_cast<MainWindow*>(window())->afterEvent();
@@ -65,7 +103,7 @@ void GameView::mousePressEvent(QMouseEvent* e) {
 void GameView::mouseReleaseEvent(QMouseEvent* e) {
     if (!pressed_ || e->button() != Qt::LeftButton) return;
     pressed_ = false;
-    const QPoint p = e->position().toPoint();
+    const QPoint p = ToClient(e->position(), scale_);
     window_.click(p.x(), p.y());
     static_cast<MainWindow*>(window())->afterEvent();
 }

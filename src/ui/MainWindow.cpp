@@ -16,7 +16,8 @@
 
 namespace teien {
 
-MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::path& tracePath) {
+MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::path& tracePath,
+                       int scale) {
     clock_.start();
     if (!tracePath.empty()) trace_.open(tracePath, std::ios::binary | std::ios::trunc);
     session_.emplace(options, *this);
@@ -25,9 +26,15 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     setWindowIcon(QIcon(QPixmap::fromImage(art::icon(art::Icon::Program))));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    view_ = new GameView(w, this);
+    view_ = new GameView(w, std::max(scale, 1), this);
     setCentralWidget(view_);
     buildMenuBar();
+    if (scale == 0) {
+        // The frame is not known before the window is shown: allow for a usual title bar.
+        const QScreen* s = screen();
+        const int menu = menuBar()->sizeHint().height();
+        if (s) view_->setScale(FittingScale(s->availableGeometry().size(), 16, menu + 48));
+    }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     tickTimer_.setSingleShot(true);

@@ -16,7 +16,9 @@ class GameView;
 
 class MainWindow : public QMainWindow, public Host {
   public:
-    MainWindow(const SessionOptions& options, const std::filesystem::path& tracePath);
+    // scale: the client area drawn 1 to 4 times larger, or 0 for the largest that fits.
+    MainWindow(const SessionOptions& options, const std::filesystem::path& tracePath,
+               int scale = 1);
     ~MainWindow() override;
     // Runs Form_Load; false when the program ended during it.
     bool start();

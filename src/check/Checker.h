@@ -1,0 +1,32 @@
+#pragma once
+// teien --check: reads a game folder without playing it and reports every broken reference,
+// malformed file and trap in its scenario, one line per problem, as a compiler would.
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace teien::check {
+
+enum class Severity { Error, Warning };
+
+struct Problem {
+    std::string file; // as the game names it, UTF-8: "datafile", "Data\題字.jpg"
+    int line = 0;     // 1-based; 0 when the problem is the whole file
+    Severity severity = Severity::Error;
+    std::string message; // UTF-8
+};
+
+// Every problem of the game in dir: the scenario first, then the record and list files, then
+// the files the screens need, each file's problems in line order.
+std::vector<Problem> CheckGame(const std::filesystem::path& dir);
+
+// "FILE:LINE: error: message", or "FILE: error: message" for a whole file.
+std::string FormatProblem(const Problem& p);
+// "2 errors, 1 warning".
+std::string Summary(const std::vector<Problem>& problems);
+
+// Prints every problem and the summary; returns the exit status (0 without errors, else 1).
+int RunCheck(const std::filesystem::path& dir, std::ostream& out);
+
+} // namespace teien::check
