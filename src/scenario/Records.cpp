@@ -1,11 +1,9 @@
 #include "scenario/Records.h"
 
-#include "app/Startup.h"
 #include "app/Window.h"
-#include "media/Sound.h"
 #include "platform/Sjis.h"
+#include "scenario/Dispatcher.h"
 #include "scenario/Number.h"
-#include "screens/ModeSelect.h"
 
 #include <cmath>
 
@@ -72,15 +70,8 @@ bool Check(Window& w, const std::string& text) {
         throw GameError("インデックスが有効範囲にありません。(SceneIndex " +
                         std::to_string(w.st.SceneIndex) + ")");
     w.Label1.caption = sjis::toUtf8(w.st.SceneTitles[w.st.SceneIndex]);
-    w.imgAhead.enabled = w.imgAhead.visible = false;
-    CloseScenario(w);
-    SEStop(w);
-    if (w.st.MidiOpen == True) BgmStop(w);
-    auto& st = w.st;
-    st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = False;
-    st.TitleMode = True;
-    st.GameMode = False;
-    ModeSelect(w);
+    w.imgAhead.enabled = false;
+    EndStory(w); // the title screen, as at the end of the story
     return true;
 }
 

@@ -6,25 +6,14 @@ using namespace teien;
 using test::runScript;
 using test::TempGame;
 
-namespace {
-// Clicks the arrow n times, leaving each transition time to finish; a click while a choice is
-// up finds the arrow hidden and does nothing.
-std::string readOn(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += "click imgAhead\nwait 2500\n";
-    return s;
-}
-} // namespace
-
 TEST(Demo, TakesABranchSavesAndReachesAnEnding) {
     TempGame game(std::filesystem::path(TEIEN_DEMO_DIR), true);
-    auto r = runScript(game, "wait 3000\nclick NewGameImage\nwait 2500\n" + readOn(30) +
+    auto r = runScript(game, "wait 3000\nclick NewGameImage\nwait 2500\n" + test::readOn(30) +
                                  "expect imgSel(0) visible 1\nclick lblSel(0)\nwait 2500\n" +
-                                 readOn(30) +
+                                 test::readOn(30) +
                                  "expect imgSel(0) visible 1\n"
                                  "menu システム/セーブ/セーブ３\nclick imgSel(0)\nwait 2500\n" +
-                                 readOn(30) + "expect NewGameImage visible 1\n");
+                                 test::readOn(30) + "expect NewGameImage visible 1\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(r.starting("msgbox").empty());
     EXPECT_EQ(game.read("save3.dat"), " 2 \r\n");

@@ -10,12 +10,6 @@ using test::TempGame;
 namespace {
 const std::string kScenario = "始まり\n.\n.p 4\n.c 2\n選べ\n.s\nSkip\nはい\nSkip\nいいえ\n-\n"
                               "続き\n.\n.p 5\n.y midi\\track.mid\n.p 6\n.*x\n.\n";
-std::string caption(const std::string& utf8) {
-    std::string out;
-    for (char c : utf8)
-        out += c == '\n' ? std::string("\\r\\n") : std::string(1, c);
-    return "\"" + out + "\"";
-}
 } // namespace
 
 TEST(LoadScreen, OpensFromTheTitleAndGoesBack) {
@@ -57,7 +51,7 @@ TEST(Loading, ResumesAtTheSavePointAndRestoresTheChoice) {
                                      "visible 1\nexpect imgAhead visible 0\nexpect Label1 visible "
                                      "0\nexpect Picture1 picture \"%GAME%\\data\\002.jpg\"\n"
                                      "click lblSel(1)\nexpect Label1 caption " +
-                                     caption("続き\n") + "\n");
+                                     test::quoted("続き\n") + "\n");
         ASSERT_EQ(r.status, 0) << how << r.errors;
         EXPECT_TRUE(r.has("load Picture1 %GAME%\\data\\nowload.jpg"));
     }
@@ -81,7 +75,7 @@ TEST(Loading, AnEmptySlotIsReportedAndNothingChanges) {
         if (content) game.write("save2.dat", content);
         auto r = runScript(game, "wait 3000\nclick NewGameImage\nmenu システム/ロード/ロード２\n"
                                  "expect Label1 caption " +
-                                     caption("始まり\n") +
+                                     test::quoted("始まり\n") +
                                      "\nexpect imgAhead visible 1\nclick imgAhead\n"
                                      "expect lblSel(0) caption \"はい\"\n");
         ASSERT_EQ(r.status, 0) << r.errors;

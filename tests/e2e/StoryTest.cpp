@@ -15,12 +15,6 @@ RunResult play(TempGame& game, const std::string& scenario, const std::string& s
     game.write("datafile", test::gameText(scenario));
     return runScript(game, "wait 3000\nclick NewGameImage\n" + steps);
 }
-std::string caption(const std::string& utf8) {
-    std::string out;
-    for (char c : utf8)
-        out += c == '\n' ? std::string("\\r\\n") : std::string(1, c);
-    return "\"" + out + "\"";
-}
 } // namespace
 
 TEST(Opening, Timeline) {
@@ -83,18 +77,18 @@ TEST(Story, PagesCommandsAndTheArrow) {
         std::string steps;
     } cases[] = {
         {"page end needs a click", "一\n.\n二\n.\n",
-         "expect Label1 caption " + caption("一\n") + "\nclick imgAhead\nexpect Label1 caption " +
-             caption("二\n") + "\n"},
+         "expect Label1 caption " + test::quoted("一\n") +
+             "\nclick imgAhead\nexpect Label1 caption " + test::quoted("二\n") + "\n"},
         {"empty lines and dots that are text", "\n .x\n．全角\n.\n",
-         "expect Label1 caption " + caption("\n .x\n．全角\n") + "\n"},
+         "expect Label1 caption " + test::quoted("\n .x\n．全角\n") + "\n"},
         {"continuing commands start a new page", "前\n.e\n後\n.\n",
-         "expect Label1 caption " + caption("後\n") + "\n"},
+         "expect Label1 caption " + test::quoted("後\n") + "\n"},
         {"unknown letters and labels continue", "前\n.*label\n.zzz\n後\n.\n",
-         "expect Label1 caption " + caption("後\n") + "\n"},
+         "expect Label1 caption " + test::quoted("後\n") + "\n"},
         {"the end of the file keeps the last page", "最後\n",
-         "click imgAhead\nclick imgAhead\nexpect Label1 caption " + caption("最後\n") + "\n"},
+         "click imgAhead\nclick imgAhead\nexpect Label1 caption " + test::quoted("最後\n") + "\n"},
         {"a first line that is a command", ".p 3\n一\n.\n",
-         "expect Label1 caption " + caption("一\n") + "\n"},
+         "expect Label1 caption " + test::quoted("一\n") + "\n"},
         {"E ends the story", "一\n.Extra\n",
          "expect imgAhead visible 0\nexpect NewGameImage visible 1\nexpect システム enabled 1\n"},
     };
@@ -111,15 +105,15 @@ TEST(Story, SoundSwitchesDecideWhetherReadingContinues) {
         TempGame game;
         game.write("state.dat", state);
         const bool on = state[1] == '1';
-        auto r =
-            play(game, scenario, "expect Label1 caption " + caption(on ? "後\n" : "前\n") + "\n");
+        auto r = play(game, scenario,
+                      "expect Label1 caption " + test::quoted(on ? "後\n" : "前\n") + "\n");
         EXPECT_EQ(r.status, 0) << r.errors;
         EXPECT_EQ(r.has("snd %GAME%\\se\\a.wav 1"), on);
     }
     TempGame game;
     game.write("state.dat", " 1 \r\n 1 \r\n 1 \r\n");
     auto r = play(game, ".r se\\loop.wav\n.v voice\\v.wav\n.x midi\\track.mid\n話\n.\n",
-                  "expect Label1 caption " + caption("話\n") + "\n");
+                  "expect Label1 caption " + test::quoted("話\n") + "\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     int loop = r.find("snd %GAME%\\se\\loop.wav 9");
     ASSERT_GE(loop, 0);
@@ -131,10 +125,10 @@ TEST(Story, SoundSwitchesDecideWhetherReadingContinues) {
 TEST(Story, LoopingMusicStopsTheReadingUntilTheNextClick) {
     TempGame game;
     auto r = play(game, "前\n.y midi\\track.mid\n後\n.\n",
-                  "expect Label1 caption " + caption("前\n") +
+                  "expect Label1 caption " + test::quoted("前\n") +
                       "\nclick imgAhead\n"
                       "expect Label1 caption " +
-                      caption("後\n") + "\n");
+                      test::quoted("後\n") + "\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     int open = r.find("mci Open \"%GAME%\\midi\\track.mid\" alias MIDI1 => \"\"");
     ASSERT_GE(open, 0);
@@ -162,14 +156,15 @@ TEST(Story, ChoicesByCaptionAndMarkerSkipAndMissingLabel) {
                  {"imgSel(1)", "いいえの道\n"}};
     for (const auto& c : cases) {
         TempGame game;
-        auto r = play(game, scenario,
-                      "expect Label1 visible 0\nexpect lblSel(0) caption \"はい\"\n"
-                      "expect lblSel(1) caption \"いいえ\"\nexpect imgAhead visible 0\n"
-                      "click imgAhead\nexpect lblSel(0) caption \"はい\"\n" // hidden: no click
-                      "click " +
-                          std::string(c.click) + "\nexpect Label1 caption " + caption(c.expected) +
-                          "\nexpect imgSel(0) visible 0\n"
-                          "expect lblSel(0) caption \"\"\nexpect imgAhead visible 1\n");
+        auto r =
+            play(game, scenario,
+                 "expect Label1 visible 0\nexpect lblSel(0) caption \"はい\"\n"
+                 "expect lblSel(1) caption \"いいえ\"\nexpect imgAhead visible 0\n"
+                 "click imgAhead\nexpect lblSel(0) caption \"はい\"\n" // hidden: no click
+                 "click " +
+                     std::string(c.click) + "\nexpect Label1 caption " + test::quoted(c.expected) +
+                     "\nexpect imgSel(0) visible 0\n"
+                     "expect lblSel(0) caption \"\"\nexpect imgAhead visible 1\n");
         EXPECT_EQ(r.status, 0) << c.click << r.errors;
         EXPECT_TRUE(r.has("beep"));
     }
@@ -184,10 +179,10 @@ TEST(Story, ChoicesByCaptionAndMarkerSkipAndMissingLabel) {
 TEST(Story, JumpsFindTheFirstLabelFromTheTop) {
     TempGame game;
     auto r = play(game, ".*L\n一番目\n.\n.*L\n二番目\n.j *L\n",
-                  "expect Label1 caption " + caption("一番目\n") +
+                  "expect Label1 caption " + test::quoted("一番目\n") +
                       "\nclick imgAhead\n"
                       "expect Label1 caption " +
-                      caption("一番目\n") + "\n");
+                      test::quoted("一番目\n") + "\n");
     EXPECT_EQ(r.status, 0) << r.errors;
 }
 
@@ -197,7 +192,7 @@ TEST(Story, LongRunsOfContinuingCommandsUseNoStack) {
         scenario += ".e\n";
     scenario += "終\n.\n";
     TempGame game;
-    auto r = play(game, scenario, "expect Label1 caption " + caption("終\n") + "\n");
+    auto r = play(game, scenario, "expect Label1 caption " + test::quoted("終\n") + "\n");
     EXPECT_EQ(r.status, 0) << r.errors;
 }
 
@@ -276,7 +271,7 @@ TEST(Saves, AnUnwritableSlotIsReportedAndTheGameGoesOn) {
     auto r = play(game, "一\n.\n二\n.\n",
                   "menu システム/セーブ/セーブ１\nclick imgAhead\n"
                   "expect Label1 caption " +
-                      caption("二\n") + "\n");
+                      test::quoted("二\n") + "\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     ASSERT_EQ(r.starting("msgbox").size(), 1u);
     EXPECT_NE(r.starting("msgbox")[0].find("save1.dat"), std::string::npos);
@@ -288,7 +283,7 @@ TEST(NewGame, FromTheMenuHidesAChoiceAndStartsOver) {
                   "click imgAhead\nexpect imgSel(0) visible 1\nmenu システム/ニューゲーム\n"
                   "expect imgSel(0) visible 0\nexpect imgAhead visible 1\n"
                   "expect Label1 caption " +
-                      caption("最初\n") + "\n");
+                      test::quoted("最初\n") + "\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     // The title variant switched to the story layout: buttons hidden, menu enabled.
     EXPECT_TRUE(r.has("snd NULL 1"));
@@ -299,6 +294,6 @@ TEST(NewGame, SecondGameAfterTheEndShowsOnlyItsFirstPage) {
     auto r = play(game, "一頁\n.\n最終頁\n.E\n",
                   "click imgAhead\nexpect NewGameImage visible 1\nclick NewGameImage\n"
                   "expect Label1 caption " +
-                      caption("一頁\n") + "\nexpect NewGameImage visible 0\n");
+                      test::quoted("一頁\n") + "\nexpect NewGameImage visible 0\n");
     EXPECT_EQ(r.status, 0) << r.errors;
 }

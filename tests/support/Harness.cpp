@@ -108,6 +108,20 @@ RunResult runScript(const TempGame& game, const std::string& script) {
     return r;
 }
 
+std::string quoted(const std::string& utf8) {
+    std::string out;
+    for (char c : utf8)
+        out += c == '\n' ? std::string("\\r\\n") : std::string(1, c);
+    return "\"" + out + "\"";
+}
+
+std::string readOn(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "click imgAhead\nwait 2500\n";
+    return s;
+}
+
 std::string gameText(const std::string& utf8) {
     std::string crlf;
     for (char c : utf8) {

@@ -39,6 +39,13 @@ struct RunResult {
 // Runs the script (steps separated by newlines) on the game.
 RunResult runScript(const TempGame& game, const std::string& script);
 
+// A caption as `expect` writes it: in quotes, line breaks as \r\n.
+std::string quoted(const std::string& utf8);
+
+// Clicks the advance arrow n times, leaving each transition time to finish; a click while a
+// choice is up finds the arrow hidden and does nothing.
+std::string readOn(int n);
+
 // Encodes UTF-8 text as the CP932 bytes of a game file, with CR LF line ends for "\n".
 std::string gameText(const std::string& utf8);
 
