@@ -17,14 +17,6 @@
 
 namespace {
 
-bool hasArg(int argc, char** argv, const char* name) {
-    const std::string withValue = std::string(name) + "=";
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == name || std::string(argv[i]).rfind(withValue, 0) == 0)
-            return true;
-    return false;
-}
-
 // 1 to 4, or 0 for "auto"; -1 when the text is neither.
 int parseScale(const QString& text) {
     if (text == "auto") return 0;
@@ -79,29 +71,12 @@ int runScript(const teien::SessionOptions& session, const QString& scriptPath,
 } // namespace
 
 int main(int argc, char** argv) {
-    // A check, the help and the version need no display and no window system at all; a
-    // scripted run needs no display unless it asks for a window.
-    const bool console = hasArg(argc, argv, "--check") || hasArg(argc, argv, "--help") ||
-                         hasArg(argc, argv, "-h") || hasArg(argc, argv, "--version") ||
-                         hasArg(argc, argv, "-v");
-    if (!console && hasArg(argc, argv, "--script") && !hasArg(argc, argv, "--window") &&
-        !std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::unique_ptr<QCoreApplication> app = console ? std::make_unique<QCoreApplication>(argc, argv)
-                                                    : std::make_unique<QApplication>(argc, argv);
-    QCoreApplication::setApplicationName("teien");
-    QCoreApplication::setApplicationVersion(QString("%1.%2.%3")
-                                                .arg(TEIEN_VERSION_MAJOR)
-                                                .arg(TEIEN_VERSION_MINOR)
-                                                .arg(TEIEN_VERSION_PATCH));
-    if (!console) teien::designFontFamily();
-
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Plays a game folder of the classic visual novel engine: the scenario \"datafile\",\n"
         "its pictures, sounds, music and videos. See teien(6).");
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("DIR", "The game folder, as --game DIR.", "[DIR]");
     QCommandLineOption game("game", "The game folder (default: the program's folder).", "DIR");
     QCommandLineOption check("check",
@@ -117,6 +92,30 @@ int main(int argc, char** argv) {
     QCommandLineOption window("window", "Show the window during a scripted run.");
     QCommandLineOption soundfont("soundfont", "The General MIDI soundfont to use.", "FILE");
     parser.addOptions({game, check, scale, script, trace, window, soundfont});
+
+    // Only a game that will be played needs the window system: the help, the version, a check
+    // and every mistake on the command line answer without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const bool parsed = parser.parse(arguments);
+    const bool console =
+        !parsed || parser.isSet(help) || parser.isSet("help-all") || parser.isSet(version) ||
+        parser.isSet(check) || (parser.isSet(scale) && parseScale(parser.value(scale)) < 0) ||
+        parser.positionalArguments().size() + parser.isSet(game) > 1 ||
+        (parser.isSet(game) && !std::filesystem::is_directory(parser.value(game).toStdString()));
+    // A scripted run needs no display unless it asks for a window.
+    if (!console && parser.isSet(script) && !parser.isSet(window) &&
+        !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::unique_ptr<QCoreApplication> app = console ? std::make_unique<QCoreApplication>(argc, argv)
+                                                    : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName("teien");
+    QCoreApplication::setApplicationVersion(QString("%1.%2.%3")
+                                                .arg(TEIEN_VERSION_MAJOR)
+                                                .arg(TEIEN_VERSION_MINOR)
+                                                .arg(TEIEN_VERSION_PATCH));
+    if (!console) teien::designFontFamily();
     parser.process(*app);
 
     if (parser.isSet(check)) {

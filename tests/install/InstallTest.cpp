@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string output; // stdout and stderr
+};
+
+Result run(const std::string& command) {
+    Result r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p))
+        r.output.append(buf.data(), n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+// This build installed into a fresh prefix, removed at the end.
+class Installed : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device rd;
+        prefix_ = fs::temp_directory_path() / ("teien-install-" + std::to_string(rd()));
+        install_ = run(quoted(TEIEN_CMAKE) + " --install " + quoted(TEIEN_BUILD_DIR) +
+                       " --prefix " + quoted(prefix_));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(prefix_, ec);
+    }
+    fs::path prefix_;
+    Result install_;
+};
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+} // namespace
+
+TEST_F(Installed, PutsEachFileInItsUsualPlace) {
+    ASSERT_EQ(install_.status, 0) << install_.output;
+    const char* files[] = {
+        "bin/teien",
+        "share/man/man6/teien.6",
+        "share/applications/teien.desktop",
+        "share/icons/hicolor/scalable/apps/teien.svg",
+        "share/icons/hicolor/48x48/apps/teien.png",
+    };
+    for (const char* f : files)
+        EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
+    const auto perms = fs::status(prefix_ / "bin/teien").permissions();
+    EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none);
+}
+
+TEST_F(Installed, InstalledProgramRunsAndItsMenuEntryNamesIt) {
+    ASSERT_EQ(install_.status, 0) << install_.output;
+    const Result version = run(quoted(prefix_ / "bin/teien") + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "teien " + std::to_string(TEIEN_VERSION_MAJOR) + "." +
+                                  std::to_string(TEIEN_VERSION_MINOR) + "." +
+                                  std::to_string(TEIEN_VERSION_PATCH) + "\n");
+
+    const std::string entry = readText(prefix_ / "share/applications/teien.desktop");
+    EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
+    for (const char* line : {"\nType=Application\n", "\nExec=teien %f\n", "\nIcon=teien\n",
+                             "\nTerminal=false\n", "\nCategories=Game;AdventureGame;\n"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+}
+
+TEST_F(Installed, ManualPageFormatsWithoutWarnings) {
+    ASSERT_EQ(install_.status, 0) << install_.output;
+    const fs::path page = prefix_ / "share/man/man6/teien.6";
+    const std::string text = readText(page);
+    EXPECT_EQ(text.rfind(".TH TEIEN 6 ", 0), 0u);
+    for (const char* option : {"\\-\\-check", "\\-\\-scale", "\\-\\-game", "\\-\\-help"})
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+    if (run("command -v groff").status != 0) GTEST_SKIP() << "groff is not installed";
+    const Result groff = run("groff -man -ww -z " + quoted(page));
+    EXPECT_EQ(groff.status, 0);
+    EXPECT_EQ(groff.output, "");
+}
