@@ -87,11 +87,14 @@ class ScenarioCheck {
             return 0;
         }
         const char c = letter[0];
-        if (kArgumentLetters.find(c) != std::string_view::npos && text.size() >= 2 &&
-            text[1] != ' ')
-            cx_.warning(kFile, n,
-                        "the character after \"." + letter +
-                            "\" is skipped, not read: the argument is " + q(arg));
+        if (text.size() >= 2 && text[1] != ' ') {
+            if (kArgumentLetters.find(c) != std::string_view::npos)
+                cx_.warning(kFile, n,
+                            "the character after \"." + letter +
+                                "\" is skipped, not read: the argument is " + q(arg));
+            else
+                cx_.warning(kFile, n, q(l) + " runs as the command \"." + letter + "\"");
+        }
         switch (c) {
         case 'n':
         case 'v':

@@ -118,6 +118,10 @@ TEST(Check, ScenarioRules) {
         {".j e\n.j e\n",
          {R"(datafile:1: error: jump target "e" has no label line ".e")",
           R"(datafile:2: error: jump target "e" has no label line ".e")"}},
+        // A label-like line that no jump names runs as its command.
+        {".start\nSkip\nB\nSkip\nD\n-\n.Exit\n",
+         {R"(datafile:1: warning: ".start" runs as the command ".s")",
+          R"(datafile:7: warning: ".Exit" runs as the command ".E")"}},
         // Commands met twice are not labels defined twice; labels are.
         {".c 1\n.c 1\n.Top\n.Top\n",
          {R"(datafile:4: warning: label ".Top" is defined again (first on line 3): jumps land after the first)"}},
