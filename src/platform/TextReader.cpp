@@ -1,5 +1,8 @@
 #include "platform/TextReader.h"
 
+#include "platform/Sjis.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +30,18 @@ bool isBlank(char c) {
 }
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
+}
+// A field as a message quotes it: decoded, and short even when the field is a megabyte.
+std::string quoted(const std::string& field) {
+    constexpr std::size_t kMax = 40;
+    std::size_t end = 0;
+    while (end < field.size()) {
+        const std::size_t step = sjis::isLeadByte(static_cast<unsigned char>(field[end])) ? 2 : 1;
+        if (end + step > kMax) break; // never half a double-byte character
+        end += step;
+    }
+    end = std::min(end, field.size());
+    return "\"" + sjis::toUtf8(field.substr(0, end)) + (end < field.size() ? "…\"" : "\"");
 }
 } // namespace
 
@@ -100,9 +115,9 @@ std::int64_t FieldReader::readNumber(std::int64_t min, std::int64_t max) {
     }
     double v = 0;
     if (!parseLeadingNumber(f.text, v))
-        throw ReadError("line " + std::to_string(at) + ": not a number: \"" + f.text + "\"");
+        throw ReadError("line " + std::to_string(at) + ": not a number: " + quoted(f.text));
     if (v < static_cast<double>(min) || v > static_cast<double>(max))
-        throw ReadError("line " + std::to_string(at) + ": value out of range: " + f.text);
+        throw ReadError("line " + std::to_string(at) + ": value out of range: " + quoted(f.text));
     return static_cast<std::int64_t>(v);
 }
 
@@ -111,7 +126,7 @@ bool FieldReader::readFlag() {
     Field f = readField();
     if (f.text == "#TRUE#") return true;
     if (f.text == "#FALSE#") return false;
-    throw ReadError("line " + std::to_string(at) + ": not #TRUE# or #FALSE#: \"" + f.text + "\"");
+    throw ReadError("line " + std::to_string(at) + ": not #TRUE# or #FALSE#: " + quoted(f.text));
 }
 
 int FieldReader::line() const {
