@@ -3,6 +3,7 @@
 // table in docs/errors.md names these rows.
 #include "support/Harness.h"
 
+#include <QString>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -91,6 +92,9 @@ TEST_P(BadInput, SaysWhatIsWrongOrGoesOn) {
         EXPECT_EQ(r.status, 0) << r.errors;
         ASSERT_EQ(boxes.size(), 1u) << r.errors;
         EXPECT_NE(boxes[0].find(row.mentions), std::string::npos) << boxes[0];
+        // A message a player can read: short, whatever the file holds, and valid UTF-8.
+        EXPECT_LT(boxes[0].size(), 300u) << row.name;
+        EXPECT_EQ(QString::fromStdString(boxes[0]).toStdString(), boxes[0]) << row.name;
         EXPECT_EQ(exited, row.outcome == Outcome::Ends) << boxes[0];
         break;
     }
