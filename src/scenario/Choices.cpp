@@ -8,14 +8,7 @@
 namespace teien {
 
 bool LabelJump(Window& w, const std::string& target) {
-    if (!w.scenario) throw GameError("ファイル番号が正しくありません。");
-    w.scenario->rewind();
-    while (!w.scenario->atEnd()) {
-        std::string line = w.scenario->readLine();
-        if (!line.empty() && line[0] == '.' && line.compare(1, std::string::npos, target) == 0)
-            return true;
-    }
-    return false;
+    return SeekLabel(w, target);
 }
 
 void SelectShow(Window& w) {

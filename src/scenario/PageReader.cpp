@@ -6,13 +6,89 @@
 #include "scenario/Dispatcher.h"
 #include "scenario/Number.h"
 
+#include "scenario/ScenarioIndex.h"
 #include <algorithm>
 #include <set>
 
+#include <map>
+
 namespace teien {
 
+namespace {
+// Which source each window's open scenario was copied from, so a jump can use its index.
+struct Opened {
+    std::weak_ptr<const ScenarioSource> source;
+    const char* data = nullptr;
+    std::size_t size = 0;
+};
+std::map<const Window*, Opened> opened;
+
+// Small files are compared whole: a short string lives inside the reader, at the same address
+// whatever it holds.
+constexpr std::size_t kCompareBelow = 64 * 1024;
+
+std::shared_ptr<const ScenarioSource> sourceOfOpen(const Window& w) {
+    auto it = opened.find(&w);
+    if (it == opened.end() || !w.scenario) return nullptr;
+    auto source = it->second.source.lock();
+    const std::string& bytes = w.scenario->bytes();
+    if (!source || bytes.data() != it->second.data || bytes.size() != it->second.size)
+        return nullptr;
+    if (bytes.size() < kCompareBelow && bytes != source->bytes()) return nullptr;
+    return source;
+}
+
+void requireOpen(const Window& w) {
+    if (!w.scenario) throw GameError("ファイル番号が正しくありません。");
+}
+
+void seekTo(Window& w, std::optional<std::size_t> at) {
+    w.scenario->seek(at ? *at : w.scenario->bytes().size());
+}
+} // namespace
+
 void OpenScenario(Window& w) {
-    w.scenario.emplace(w.readGameFile(w.appPath() + "\\datafile"));
+    const std::string gamePath = w.appPath() + "\\datafile";
+    const auto file = w.existingFile(gamePath);
+    std::shared_ptr<const ScenarioSource> source;
+    try {
+        source = ScenarioSourceOf(file);
+    } catch (const std::system_error&) {
+        throw GameError("ファイルを読み込めません。(" + displayPath(gamePath) + ")");
+    }
+    w.scenario.emplace(source->bytes());
+    opened[&w] = {source, w.scenario->bytes().data(), w.scenario->bytes().size()};
+}
+
+bool SeekLabel(Window& w, const std::string& target) {
+    requireOpen(w);
+    if (auto source = sourceOfOpen(w)) {
+        const auto at = source->index().label(target);
+        seekTo(w, at);
+        return at.has_value();
+    }
+    w.scenario->rewind();
+    while (!w.scenario->atEnd()) {
+        std::string line = w.scenario->readLine();
+        if (!line.empty() && line[0] == '.' && line.compare(1, std::string::npos, target) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool SeekSavePoint(Window& w, const std::string& key) {
+    requireOpen(w);
+    if (auto source = sourceOfOpen(w)) {
+        const auto at = source->index().savePoint(key);
+        seekTo(w, at);
+        return at.has_value();
+    }
+    w.scenario->rewind();
+    while (!w.scenario->atEnd()) {
+        std::string line = w.scenario->readLine();
+        if (!line.empty() && line.compare(1, std::string::npos, key) == 0) return true;
+    }
+    return false;
 }
 
 Next ReadPage(Window& w) {
@@ -78,14 +154,7 @@ void PageRead(Window& w) {
 void LoadPart(Window& w) {
     try {
         OpenScenario(w);
-        const std::string wanted = "p " + std::to_string(w.st.SavePoint);
-        while (!w.scenario->atEnd()) {
-            std::string line = w.scenario->readLine();
-            if (line.size() >= 1 && line.compare(1, std::string::npos, wanted) == 0) {
-                readOn(w);
-                return;
-            }
-        }
+        if (SeekSavePoint(w, "p " + std::to_string(w.st.SavePoint))) readOn(w);
     } catch (const std::exception& e) {
         FileErrorStop(w, e.what());
     }

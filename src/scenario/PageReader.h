@@ -19,4 +19,11 @@ void OpenScenario(Window& w);
 void LoadPart(Window& w);
 void SaveDeal(Window& w, const std::string& text);
 
+// Moves the open scenario to just after the first line "." + target from the top (a label or
+// a scene mark "h N"), exactly as a scan from the top would; when there is none, to its end.
+// Throws GameError when no scenario is open.
+bool SeekLabel(Window& w, const std::string& target);
+// The same for the first line whose text from its second character is key ("p N").
+bool SeekSavePoint(Window& w, const std::string& key);
+
 } // namespace teien
