@@ -1,0 +1,55 @@
+#pragma once
+// A game to measure on: a copy of the demo in a temporary folder, a window on silent devices,
+// and scenarios generated to a given length.
+#include "app/Window.h"
+#include "support/SilentMedia.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace teien::bench {
+
+// A host that answers at once and records nothing; a message box means the run went wrong.
+class QuietHost : public Host {
+  public:
+    void messageBox(const std::string& title, const std::string& text) override;
+    void beep() override {}
+    std::int64_t now() const override { return 0; }
+    void trace(const std::string&) override {}
+    void warn(const std::string&) override {}
+    std::string failure;
+};
+
+// A scenario of about `lines` lines in blocks of ten: a save point, pages of text, a label.
+// The marks the benchmarks look for stand near its end.
+struct Scenario {
+    std::string bytes;
+    std::string lastLabel;     // a label in the last blocks, defined once
+    std::int16_t lastSave = 0; // the last save point
+    std::size_t lastPage = 0;  // where a page of text starts, near the end
+};
+Scenario GenerateScenario(std::size_t lines);
+
+class BenchGame {
+  public:
+    // A copy of the demo, with datafile replaced when scenario is not empty.
+    explicit BenchGame(const std::string& scenario = {});
+    ~BenchGame();
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
+    Window& window() { return *window_; }
+    const std::filesystem::path& dir() const { return dir_; }
+    // Non-empty when a message box came up or the program ended.
+    std::string failure() const;
+
+  private:
+    std::filesystem::path dir_;
+    QuietHost host_;
+    std::unique_ptr<GameFolder> folder_;
+    std::unique_ptr<SilentMedia> media_;
+    std::unique_ptr<Window> window_;
+};
+
+} // namespace teien::bench
