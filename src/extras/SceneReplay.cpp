@@ -68,11 +68,7 @@ void StartReplay(Window& w) {
         OpenScenario(w);
         // The start mark is matched as text: ".h 03" does not start scene 2.
         const std::string mark = "h " + std::to_string(st.SceneNumber);
-        while (!found && !w.scenario->atEnd()) {
-            const std::string line = w.scenario->readLine();
-            found =
-                !line.empty() && line[0] == '.' && line.compare(1, std::string::npos, mark) == 0;
-        }
+        found = SeekLabel(w, mark);
     } catch (const std::exception& e) {
         FileErrorStop(w, e.what());
     }
