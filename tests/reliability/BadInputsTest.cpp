@@ -4,6 +4,7 @@
 #include "support/Harness.h"
 
 #include <QString>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,6 +49,25 @@ const std::string kMillion = repeat(" 1 \r\n", 1000 * 1000);      // a million r
 const std::string kBadCp932 = "\x81\xff\xa0\x85\x40\xfc\xfc\x82"; // no character decodes
 const std::string kTitle = "wait 3000\n";
 const std::string kNewGame = "wait 3000\nclick NewGameImage\n";
+
+// A 24-bit BMP header claiming 60000 x 60000 pixels, with no pixels behind it.
+std::string hugeBmpHeader() {
+    std::string h(54, '\0');
+    auto put32 = [&h](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            h[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    h[0] = 'B';
+    h[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 60000);
+    put32(22, 60000);
+    h[26] = 1;  // planes
+    h[28] = 24; // bits a pixel
+    return h;
+}
 
 auto file(const std::string& rel, const std::string& bytes) {
     return [=](const TempGame& g) { g.write(rel, bytes); };
@@ -278,12 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
             kNewGame + "expect Picture1 picture \"%GAME%\\data\\002.jpg\"\n", Outcome::GoesOn, ""},
         Row{"picture_wrong_type", both(story(".c 2\n"), file("data/002.jpg", "RIFF....WAVE")),
             kNewGame, Outcome::Ends, "002.jpg"},
-        Row{"picture_huge_header",
-            both(story(".c 2\n"),
-                 file("data/002.jpg",
-                      std::string("BM\x36\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x60\xea\0\0\x60\xea\0\0"
-                                  "\x01\0\x18\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",
-                                  54))),
+        Row{"picture_huge_header", both(story(".c 2\n"), file("data/002.jpg", hugeBmpHeader())),
             kNewGame, Outcome::Ends, "002.jpg"},
         Row{"wave_missing", both(story(".n se\\none.wav\n一\n.\n"), gone("se")),
             kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
