@@ -320,6 +320,12 @@ void Window::tick(Timer& timer) {
     if (it != onTimer.end()) dispatch(it->second);
 }
 
+bool Window::tickIsIdle(const Timer& timer) const {
+    if (&timer == &Timer1) return st.EffectKind == 0;
+    if (&timer == &Timer2) return st.TitleMode != True || st.Opening != True;
+    return false;
+}
+
 void Window::enableTimer(Timer& t, bool on) {
     if (on && !t.enabled) t.due = host.now() + t.interval;
     t.enabled = on;

@@ -87,6 +87,9 @@ class Window {
     void chooseMenu(MenuItem& item);
     void closeBox();
     void tick(Timer& timer);
+    // Whether a tick of this timer would change nothing now (Timer1 with no transition under
+    // way, Timer2 after the opening): a real-time run need not wake up for it.
+    bool tickIsIdle(const Timer& timer) const;
     bool ended() const { return ended_; }
     // The control a click at x, y reaches: the topmost visible, enabled one, or null.
     Control* hitTest(int x, int y) const;

@@ -103,7 +103,7 @@ void MainWindow::fireTimers() {
     const std::int64_t t = now();
     for (Timer* timer : w.timers()) {
         if (w.ended()) break;
-        if (!timer->enabled || timer->due > t) continue;
+        if (!timer->enabled || timer->due > t || w.tickIsIdle(*timer)) continue;
         // A late tick is not made up: the next one counts from now, as a window timer does.
         timer->due = std::max(timer->due + timer->interval, t + 1);
         w.tick(*timer);
@@ -132,8 +132,16 @@ void MainWindow::afterEvent() {
     SyncAboutWindow(this, w, [this] { afterEvent(); });
     if (inMessageBox_) return;
     std::int64_t next = -1;
-    for (Timer* t : w.timers())
-        if (t->enabled && (next < 0 || t->due < next)) next = t->due;
+    const std::int64_t at = now();
+    for (Timer* t : w.timers()) {
+        if (!t->enabled) continue;
+        if (w.tickIsIdle(*t)) {
+            // Not woken for, but kept in step, so the next useful tick comes on its beat.
+            if (t->due <= at) t->due += ((at - t->due) / t->interval + 1) * t->interval;
+            continue;
+        }
+        if (next < 0 || t->due < next) next = t->due;
+    }
     if (next >= 0)
         tickTimer_.start(static_cast<int>(std::max<std::int64_t>(0, next - now())));
     else
