@@ -16,15 +16,6 @@ constexpr std::uint32_t kBlack = 0x000000;
 constexpr int kText18 = 24;   // 18 point at 96 dpi
 constexpr int kText2175 = 29; // 21.75 point at 96 dpi
 
-void place(Control& c, const char* name, ControlKind kind, int l, int t, int w, int h) {
-    c.name = name;
-    c.kind = kind;
-    c.left = l;
-    c.top = t;
-    c.width = w;
-    c.height = h;
-}
-
 void design(Control& c, const QImage& img) {
     c.picture = img;
     c.picturePath = "design";

@@ -50,6 +50,17 @@ struct Control {
     }
 };
 
+// Gives a control its design name, kind and rectangle.
+inline void place(Control& c, const char* name, ControlKind kind, int left, int top, int width,
+                  int height) {
+    c.name = name;
+    c.kind = kind;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+}
+
 struct Timer {
     std::string name;
     int interval = 0;
