@@ -33,7 +33,7 @@ long residentKb() {
 // handler traces, so this sees the deepest point of each one.
 class DepthProbe : public std::streambuf {
   public:
-    explicit DepthProbe(const char* base) : base_(reinterpret_cast<std::uintptr_t>(base)) {}
+    explicit DepthProbe(const void* base) : base_(reinterpret_cast<std::uintptr_t>(base)) {}
     std::ptrdiff_t deepest = 0;
 
   protected:
@@ -48,9 +48,10 @@ class DepthProbe : public std::streambuf {
 
   private:
     void note() {
-        char here;
-        const auto depth =
-            static_cast<std::ptrdiff_t>(base_ - reinterpret_cast<std::uintptr_t>(&here));
+        // Frame addresses, not addresses of locals: under AddressSanitizer locals may live on
+        // a stack of its own.
+        const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        const auto depth = static_cast<std::ptrdiff_t>(base_ - here);
         if (depth > deepest) deepest = depth;
     }
     std::uintptr_t base_;
@@ -94,8 +95,7 @@ TEST(Soak, MemoryAndStackStayFlat) {
     }
     const auto parsed = parseScript(steps);
 
-    char base;
-    DepthProbe probe(&base);
+    DepthProbe probe(__builtin_frame_address(0));
     std::ostream trace(&probe);
     std::ostringstream errors;
     ScriptRunner::Options options;
