@@ -21,11 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Window& w = game.window;
     w.dispatch([&] { NewGameFromTitle(w); });
     // The choice clicked at each step follows the input's bytes, so both branches are taken.
+    // Frames are bounded over the whole input: a story of nothing but transitions would
+    // otherwise spend the time limit drawing them under the sanitizers.
+    int frames = 400;
     for (int step = 0; step < 64 && !w.ended(); ++step) {
+        // Only timers that would act are ticked, as the real window does, and the wait ends once
+        // none would: ticking idle timers under the sanitizers only spends the time budget.
         for (int t = 0; t < 40 && !w.ended(); ++t) { // long enough for a transition to end
+            const bool effect = w.Timer1.enabled && !w.tickIsIdle(w.Timer1);
+            const bool video = w.Timer3.enabled;
+            if ((!effect && !video) || --frames < 0) break;
             game.host.clock += 50;
-            w.tick(w.Timer1);
-            if (t % 2 == 0) w.tick(w.Timer3);
+            if (effect) w.tick(w.Timer1);
+            if (video && t % 2 == 0 && !w.ended()) w.tick(w.Timer3);
         }
         const int pick = size ? data[step % size] & 1 : 0;
         Control* target = nullptr;

@@ -65,7 +65,30 @@ void stretchBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int 
 }
 
 void bitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy) {
-    stretchBlt(dst, x, y, w, h, src, sx, sy, w, h);
+    if (!direct(dst) || !direct(src) || src.isNull())
+        return stretchBlt(dst, x, y, w, h, src, sx, sy, w, h);
+    if (w <= 0 || h <= 0) return;
+    int x0, x1, y0, y1;
+    if (!clip(dst, x, y, w, h, x0, x1, y0, y1)) return;
+    // Unscaled: whole row spans are copied, and what falls outside the source is black, as the
+    // stretching path draws it. A transition frame is mostly this.
+    const std::int64_t shift = std::int64_t(sx) - x; // source column = dx + shift
+    const int in0 = static_cast<int>(std::clamp<std::int64_t>(-shift, x0, x1));
+    const int in1 = static_cast<int>(std::clamp<std::int64_t>(src.width() - shift, in0, x1));
+    uchar* base = dst.bits();
+    const qsizetype stride = dst.bytesPerLine();
+    for (int dy = y0; dy < y1; ++dy) {
+        auto* row = reinterpret_cast<QRgb*>(base + dy * stride);
+        const std::int64_t srcY = std::int64_t(sy) + (dy - y);
+        if (srcY < 0 || srcY >= src.height()) {
+            std::fill(row + x0, row + x1, kBlack);
+            continue;
+        }
+        std::fill(row + x0, row + in0, kBlack);
+        const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(int(srcY)));
+        std::copy(from + (in0 + shift), from + (in1 + shift), row + in0);
+        std::fill(row + in1, row + x1, kBlack);
+    }
 }
 
 void fillBlack(QImage& dst, int x, int y, int w, int h) {

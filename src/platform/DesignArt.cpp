@@ -10,7 +10,6 @@ namespace teien::art {
 
 namespace {
 
-const QColor kInk(40, 24, 16);
 const QColor kGold(214, 178, 96);
 const QColor kRose(196, 64, 88);
 

@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 namespace teien {
 
-ScenarioIndex::ScenarioIndex(const std::string& bytes) : bytes_(bytes) {
+ScenarioIndex::ScenarioIndex(const std::string& bytes) {
     const char* data = bytes.data();
     const std::size_t n = bytes.size();
     std::size_t pos = 0;

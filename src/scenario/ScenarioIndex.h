@@ -34,7 +34,6 @@ class ScenarioIndex {
     // Key: the line from its second character; value: where that line starts.
     using Map = std::unordered_map<std::string_view, std::size_t>;
     std::optional<std::size_t> after(const Map& map, std::string_view key) const;
-    const std::string& bytes_;
     Map labels_, savePoints_;
 };
 

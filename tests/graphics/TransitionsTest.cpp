@@ -3,8 +3,8 @@
 #include "app/Window.h"
 #include "graphics/CGRecord.h"
 #include "platform/Blit.h"
-#include "support/SilentMedia.h"
 #include "support/Harness.h"
+#include "support/SilentMedia.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +88,23 @@ TEST(Blit, CopiesAndFillsClipped) {
     EXPECT_EQ(rowsOf(dst), (std::vector<std::string>{"#....", "#..ab", "...de"}));
     fillBlack(dst, 1, 0, 0, 3); // nothing
     EXPECT_EQ(rowsOf(dst)[0], "#....");
+}
+
+TEST(Blit, UnscaledCopyDrawsWhatTheStretchingPathDraws) {
+    // The unscaled copy has a faster path of its own; every placement, partly off the
+    // destination or reading beyond any edge of the source, must match the general one.
+    const QImage src = picture({"abcd", "efgh", "ijkl"});
+    for (int x = -5; x <= 8; ++x)
+        for (int sx = -5; sx <= 5; ++sx)
+            for (int y = -3; y <= 3; ++y)
+                for (int sy = -3; sy <= 3; sy += 2) {
+                    QImage fast = picture({"......", "......", "......"});
+                    QImage general = fast;
+                    bitBlt(fast, x, y, 4, 2, src, sx, sy);
+                    stretchBlt(general, x, y, 4, 2, src, sx, sy, 4, 2);
+                    ASSERT_EQ(rowsOf(fast), rowsOf(general))
+                        << "at " << x << "," << y << " from " << sx << "," << sy;
+                }
 }
 
 // ---------------------------------------------------------------------------------------------
