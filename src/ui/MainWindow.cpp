@@ -21,6 +21,7 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     clock_.start();
     if (!tracePath.empty()) trace_.open(tracePath, std::ios::binary | std::ios::trunc);
     session_.emplace(options, *this);
+    beat_.emplace(session_->window);
     Window& w = session_->window;
     setWindowTitle(QStringLiteral("ヴェルモラ庭園"));
     setWindowIcon(QIcon(QPixmap::fromImage(art::icon(art::Icon::Program))));
@@ -103,10 +104,7 @@ void MainWindow::fireTimers() {
     const std::int64_t t = now();
     for (Timer* timer : w.timers()) {
         if (w.ended()) break;
-        if (!timer->enabled || timer->due > t || w.tickIsIdle(*timer)) continue;
-        // A late tick is not made up: the next one counts from now, as a window timer does.
-        timer->due = std::max(timer->due + timer->interval, t + 1);
-        w.tick(*timer);
+        if (beat_->take(*timer, t)) w.tick(*timer);
     }
     afterEvent();
 }
@@ -131,17 +129,7 @@ void MainWindow::afterEvent() {
     view_->refresh();
     SyncAboutWindow(this, w, [this] { afterEvent(); });
     if (inMessageBox_) return;
-    std::int64_t next = -1;
-    const std::int64_t at = now();
-    for (Timer* t : w.timers()) {
-        if (!t->enabled) continue;
-        if (w.tickIsIdle(*t)) {
-            // Not woken for, but kept in step, so the next useful tick comes on its beat.
-            if (t->due <= at) t->due += ((at - t->due) / t->interval + 1) * t->interval;
-            continue;
-        }
-        if (next < 0 || t->due < next) next = t->due;
-    }
+    const std::int64_t next = beat_->plan(now());
     if (next >= 0)
         tickTimer_.start(static_cast<int>(std::max<std::int64_t>(0, next - now())));
     else

@@ -2,6 +2,7 @@
 // The real window: paints the control model, routes the pointer and the menu bar to it, and
 // drives its timers and devices on real time.
 #include "app/Session.h"
+#include "app/TimerBeat.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -41,6 +42,7 @@ class MainWindow : public QMainWindow, public Host {
     QElapsedTimer clock_;
     std::ofstream trace_;
     std::optional<Session> session_;
+    std::optional<TimerBeat> beat_;
     GameView* view_ = nullptr;
     QTimer tickTimer_;
     std::map<MenuItem*, QAction*> actions_;
