@@ -11,15 +11,16 @@ namespace teien {
 
 std::string LineReader::readLine() {
     if (atEnd()) throw ReadError("Input past end of file");
-    std::size_t cr = data_.find('\r', pos_);
+    const std::string& data = *data_;
+    std::size_t cr = data.find('\r', pos_);
     std::string line;
     if (cr == std::string::npos) {
-        line = data_.substr(pos_);
-        pos_ = data_.size();
+        line = data.substr(pos_);
+        pos_ = data.size();
     } else {
-        line = data_.substr(pos_, cr - pos_);
+        line = data.substr(pos_, cr - pos_);
         pos_ = cr + 1;
-        if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+        if (pos_ < data.size() && data[pos_] == '\n') ++pos_;
     }
     return line;
 }

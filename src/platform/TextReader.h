@@ -2,6 +2,7 @@
 // The two reading rules every text file of a game shares: lines end at CR (with an LF right
 // after it), and the small record files are read field by field.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -16,19 +17,22 @@ class ReadError : public std::runtime_error {
 class LineReader {
   public:
     LineReader() = default;
-    explicit LineReader(std::string bytes) : data_(std::move(bytes)) {}
+    explicit LineReader(std::string bytes)
+        : data_(std::make_shared<const std::string>(std::move(bytes))) {}
+    // Reads bytes that others keep too: opening a long story copies nothing.
+    explicit LineReader(std::shared_ptr<const std::string> bytes) : data_(std::move(bytes)) {}
 
-    bool atEnd() const { return pos_ >= data_.size(); }
+    bool atEnd() const { return pos_ >= data_->size(); }
     // The bytes up to the next CR; the CR and an LF right after it are dropped, a lone LF
     // stays part of the line. Throws ReadError at the end of the file.
     std::string readLine();
     void rewind() { pos_ = 0; }
     std::size_t position() const { return pos_; }
-    void seek(std::size_t pos) { pos_ = pos < data_.size() ? pos : data_.size(); }
-    const std::string& bytes() const { return data_; }
+    void seek(std::size_t pos) { pos_ = pos < data_->size() ? pos : data_->size(); }
+    const std::string& bytes() const { return *data_; }
 
   private:
-    std::string data_;
+    std::shared_ptr<const std::string> data_ = std::make_shared<const std::string>();
     std::size_t pos_ = 0;
 };
 

@@ -5,36 +5,25 @@
 #include "platform/Sjis.h"
 #include "scenario/Dispatcher.h"
 #include "scenario/Number.h"
-
 #include "scenario/ScenarioIndex.h"
-#include <algorithm>
-#include <set>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 namespace teien {
 
 namespace {
-// Which source each window's open scenario was copied from, so a jump can use its index.
-struct Opened {
-    std::weak_ptr<const ScenarioSource> source;
-    const char* data = nullptr;
-    std::size_t size = 0;
-};
-std::map<const Window*, Opened> opened;
-
-// Small files are compared whole: a short string lives inside the reader, at the same address
-// whatever it holds.
-constexpr std::size_t kCompareBelow = 64 * 1024;
+// Which source each window's open scenario reads, so a jump can use its index.
+std::map<const Window*, std::weak_ptr<const ScenarioSource>> opened;
 
 std::shared_ptr<const ScenarioSource> sourceOfOpen(const Window& w) {
     auto it = opened.find(&w);
     if (it == opened.end() || !w.scenario) return nullptr;
-    auto source = it->second.source.lock();
-    const std::string& bytes = w.scenario->bytes();
-    if (!source || bytes.data() != it->second.data || bytes.size() != it->second.size)
-        return nullptr;
-    if (bytes.size() < kCompareBelow && bytes != source->bytes()) return nullptr;
+    auto source = it->second.lock();
+    // A reader put in place some other way has bytes of its own, which the index does not
+    // describe.
+    if (!source || &w.scenario->bytes() != &source->bytes()) return nullptr;
     return source;
 }
 
@@ -56,8 +45,8 @@ void OpenScenario(Window& w) {
     } catch (const std::system_error&) {
         throw GameError("ファイルを読み込めません。(" + displayPath(gamePath) + ")");
     }
-    w.scenario.emplace(source->bytes());
-    opened[&w] = {source, w.scenario->bytes().data(), w.scenario->bytes().size()};
+    w.scenario.emplace(source->shared());
+    opened[&w] = source;
 }
 
 bool SeekLabel(Window& w, const std::string& target) {

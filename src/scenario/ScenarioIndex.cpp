@@ -52,7 +52,7 @@ std::optional<std::size_t> ScenarioIndex::sceneMark(int number) const {
 
 const ScenarioIndex& ScenarioSource::index() const {
     // A new game reads from the top and never needs it: built at the first jump or load.
-    std::call_once(built_, [this] { index_ = std::make_unique<ScenarioIndex>(bytes_); });
+    std::call_once(built_, [this] { index_ = std::make_unique<ScenarioIndex>(*bytes_); });
     return *index_;
 }
 

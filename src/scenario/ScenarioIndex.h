@@ -40,12 +40,15 @@ class ScenarioIndex {
 // One version of a scenario file: its bytes, and its index built on first use.
 class ScenarioSource {
   public:
-    explicit ScenarioSource(std::string bytes) : bytes_(std::move(bytes)) {}
-    const std::string& bytes() const { return bytes_; }
+    explicit ScenarioSource(std::string bytes)
+        : bytes_(std::make_shared<const std::string>(std::move(bytes))) {}
+    const std::string& bytes() const { return *bytes_; }
+    // The same bytes, for readers that keep them alive on their own.
+    const std::shared_ptr<const std::string>& shared() const { return bytes_; }
     const ScenarioIndex& index() const;
 
   private:
-    std::string bytes_;
+    std::shared_ptr<const std::string> bytes_;
     mutable std::once_flag built_;
     mutable std::unique_ptr<ScenarioIndex> index_;
 };
