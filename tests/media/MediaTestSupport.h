@@ -72,10 +72,11 @@ inline Bytes tempo(uint32_t usPerQuarter) {
 }
 
 // One piano note lasting ticks, at the default tempo unless told.
-inline Bytes noteSong(uint32_t ticks, uint16_t division = 480, uint32_t usPerQuarter = 500'000) {
+inline Bytes noteSong(uint32_t ticks, uint16_t division = 480, uint32_t usPerQuarter = 500'000,
+                      uint8_t program = 0) {
     return midiFile(0, division,
                     {{{0, tempo(usPerQuarter)},
-                      {0, {0xC0, 0x00}},
+                      {0, {0xC0, program}},
                       {0, {0x90, 60, 100}},
                       {ticks, {0x80, 60, 0}}}});
 }

@@ -6,20 +6,25 @@ using namespace teien::testing;
 namespace {
 
 TEST(MidiSound, ASongSoundsWithTheDefaultSoundfont) {
-    TempDir dir;
-    dir.write("half.mid", noteSong(480));
-    VirtualRig rig(dir);
-    MciDevice& mci = rig.engine->mci();
-    mci.send("Open \"%GAME%\\midi\\half.mid\" alias MIDI1");
-    mci.send("Play MIDI1 from 0 notify");
-    rig.engine->advance(600);
-    EXPECT_TRUE(rig.warnings.empty());
-    const int playing = rig.peak(50, 450);
-    EXPECT_GT(playing, 500);
-    mci.send("Close MIDI1");
-    rig.engine->advance(100);
-    // Only the reverb's faint tail may outlast the close.
-    EXPECT_LT(rig.peak(620, 700), playing / 10) << playing;
+    // Instruments other than the first have their samples read only when a song picks them.
+    for (uint8_t program : {0, 48, 73}) {
+        TempDir dir;
+        dir.write("half.mid", noteSong(480, 480, 500'000, program));
+        VirtualRig rig(dir);
+        MciDevice& mci = rig.engine->mci();
+        mci.send("Open \"%GAME%\\midi\\half.mid\" alias MIDI1");
+        mci.send("Play MIDI1 from 0 notify");
+        rig.engine->advance(600);
+        EXPECT_TRUE(rig.warnings.empty());
+        const int playing = rig.peak(50, 450);
+        EXPECT_GT(playing, 500) << "program " << int(program);
+        mci.send("Close MIDI1");
+        rig.engine->advance(100);
+        // Only the reverb's tail may outlast the close; the piano's is faint.
+        if (program == 0) {
+            EXPECT_LT(rig.peak(620, 700), playing / 10) << playing;
+        }
+    }
 }
 
 TEST(MidiSound, WithoutSoundfontSongsKeepTimeInSilence) {
