@@ -67,6 +67,7 @@ TEST_F(Installed, PutsEachFileInItsUsualPlace) {
         "share/applications/teien.desktop",
         "share/icons/hicolor/scalable/apps/teien.svg",
         "share/icons/hicolor/48x48/apps/teien.png",
+        TEIEN_INSTALLED_VIDEO_MODULE,
     };
     for (const char* f : files)
         EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;

@@ -1,8 +1,9 @@
 #pragma once
-// The video device: an MPEG file decoded with FFmpeg, its pictures handed to the game at
+// The video device: an MPEG file decoded by the video module, its pictures handed to the game at
 // their times and its sound fed to the mixer. The mixer's clock is the video's clock.
 #include "platform/MediaDevices.h"
 #include "platform/media/Common.h"
+#include "platform/media/Decoder.h"
 
 #include <memory>
 
@@ -28,7 +29,6 @@ class Video final : public VideoDevice, public Source {
     void mix(float* out, int frames) override;
 
   private:
-    struct Decoder;
     void install(std::unique_ptr<Decoder> decoder, State state);
 
     Hub& hub_;

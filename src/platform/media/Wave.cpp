@@ -23,8 +23,8 @@ std::shared_ptr<const Samples> loadWave(const std::filesystem::path& file) {
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) return nullptr;
 
     auto out = std::make_shared<Samples>();
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 2, kRate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels,
+                                                 wavFormat.freq, AUDIO_F32SYS, 2, kRate);
     if (stream && SDL_AudioStreamPut(stream, buffer, int(length)) == 0 &&
         SDL_AudioStreamFlush(stream) == 0) {
         out->resize(size_t(SDL_AudioStreamAvailable(stream)) / sizeof(float));
