@@ -23,6 +23,11 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     session_.emplace(options, *this);
     beat_.emplace(session_->window);
     Window& w = session_->window;
+    // The menus, boxes and dialogs speak Japanese: they take the game's own face rather than
+    // a Latin default patched with a second Japanese font.
+    QFont menus = QApplication::font();
+    menus.setFamilies({QString::fromUtf8(designFontFamily())});
+    QApplication::setFont(menus);
     setWindowTitle(QStringLiteral("ヴェルモラ庭園"));
     setWindowIcon(QIcon(QPixmap::fromImage(art::icon(art::Icon::Program))));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
