@@ -229,6 +229,9 @@ void Mci::ensureSynth() {
     fluid_settings_setnum(settings, "synth.gain", 0.8);
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(settings, "synth.chorus.active", 0);
+    // 64 voices are more than a desktop wavetable synth of the time offered; each voice
+    // FluidSynth allows for costs memory whether it sounds or not.
+    fluid_settings_setint(settings, "synth.polyphony", 64);
     // Only the samples of instruments a song uses are read into memory.
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
