@@ -34,6 +34,8 @@ void SynthSecondOfMusic(benchmark::State& state) {
     fluid_settings_setnum(settings, "synth.sample-rate", kMediaSampleRate);
     fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_settings_setint(settings, "synth.polyphony", 64);
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setnum(settings, "synth.gain", 0.8);
     fluid_synth_t* synth = new_fluid_synth(settings);
     fluid_synth_sfload(synth, "/usr/share/sounds/sf2/default-GM.sf2", 1);
     fluid_player_t* player = new_fluid_player(synth);
