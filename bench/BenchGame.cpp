@@ -10,10 +10,6 @@ namespace fs = std::filesystem;
 
 namespace teien::bench {
 
-void QuietHost::messageBox(const std::string& title, const std::string& text) {
-    failure = title + ": " + text;
-}
-
 Scenario GenerateScenario(std::size_t lines) {
     const std::size_t blocks = std::max<std::size_t>(lines / 10, 4);
     // Save points are 16-bit: a long story numbers every few blocks, as a real one would.
@@ -70,7 +66,7 @@ BenchGame::~BenchGame() {
 }
 
 std::string BenchGame::failure() const {
-    if (!host_.failure.empty()) return host_.failure;
+    if (!host_.lastBox.empty()) return host_.lastBox;
     return window_->ended() ? "the program ended" : "";
 }
 

@@ -2,6 +2,7 @@
 // A game to measure on: a copy of the demo in a temporary folder, a window on silent devices,
 // and scenarios generated to a given length.
 #include "app/Window.h"
+#include "support/QuietHost.h"
 #include "support/SilentMedia.h"
 
 #include <filesystem>
@@ -9,17 +10,6 @@
 #include <string>
 
 namespace teien::bench {
-
-// A host that answers at once and records nothing; a message box means the run went wrong.
-class QuietHost : public Host {
-  public:
-    void messageBox(const std::string& title, const std::string& text) override;
-    void beep() override {}
-    std::int64_t now() const override { return 0; }
-    void trace(const std::string&) override {}
-    void warn(const std::string&) override {}
-    std::string failure;
-};
 
 // A scenario of about `lines` lines in blocks of ten: a save point, pages of text, a label.
 // The marks the benchmarks look for stand near its end.
@@ -46,7 +36,8 @@ class BenchGame {
 
   private:
     std::filesystem::path dir_;
-    QuietHost host_;
+    // A message box means the run went wrong.
+    test::QuietHost host_;
     std::unique_ptr<GameFolder> folder_;
     std::unique_ptr<SilentMedia> media_;
     std::unique_ptr<Window> window_;

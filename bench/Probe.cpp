@@ -6,6 +6,7 @@
 //   teien_probe frames GAME [CONTROL...]         paint times after the last click
 #include "app/Session.h"
 #include "platform/Render.h"
+#include "support/QuietHost.h"
 #include "support/SilentMedia.h"
 #include "ui/MainWindow.h"
 
@@ -24,18 +25,9 @@ namespace {
 constexpr int kOpeningMs = 4000;
 constexpr int kBetweenClicksMs = 1000;
 
-class NoHost : public Host {
-  public:
-    void messageBox(const std::string&, const std::string&) override {}
-    void beep() override {}
-    std::int64_t now() const override { return 0; }
-    void trace(const std::string&) override {}
-    void warn(const std::string&) override {}
-};
-
 // The design's geometry, from a window that is never shown.
 QPoint centreOf(const std::filesystem::path& game, const std::string& name) {
-    NoHost host;
+    test::QuietHost host;
     GameFolder folder(game);
     SilentMedia media([&folder](const std::string& p) { return folder.find(p); });
     Window w(folder, host, media);

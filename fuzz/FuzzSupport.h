@@ -2,6 +2,7 @@
 // What every fuzz target shares: a Qt application, a small game folder on a fast disk and a
 // host that shows nothing.
 #include "app/Window.h"
+#include "support/QuietHost.h"
 #include "support/SilentMedia.h"
 
 #include <cstdint>
@@ -11,20 +12,10 @@
 
 namespace teien::fuzz {
 
-class QuietHost : public Host {
-  public:
-    void messageBox(const std::string&, const std::string&) override {}
-    void beep() override {}
-    std::int64_t now() const override { return clock; }
-    void trace(const std::string&) override {}
-    void warn(const std::string&) override {}
-    std::int64_t clock = 0;
-};
-
 // A fresh window on the shared game folder, with silent devices.
 struct Game {
     Game();
-    QuietHost host;
+    test::QuietHost host;
     GameFolder folder;
     SilentMedia media;
     Window window;

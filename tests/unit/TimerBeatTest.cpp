@@ -1,6 +1,7 @@
 #include "app/TimerBeat.h"
 
 #include "support/Harness.h"
+#include "support/QuietHost.h"
 #include "support/SilentMedia.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,6 @@
 using namespace teien;
 
 namespace {
-
-class QuietHost : public Host {
-  public:
-    void messageBox(const std::string&, const std::string&) override {}
-    void beep() override {}
-    std::int64_t now() const override { return 0; }
-    void trace(const std::string&) override {}
-    void warn(const std::string&) override {}
-};
 
 class TimerBeatTest : public ::testing::Test {
   protected:
@@ -32,7 +24,7 @@ class TimerBeatTest : public ::testing::Test {
 
     test::TempGame game_;
     GameFolder folder_;
-    QuietHost host_;
+    test::QuietHost host_;
     SilentMedia media_;
     Window w_;
     TimerBeat beat_;
