@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/media/Engine.h"
+#include "platform/media/Mci.h"
 
 #include <fluidsynth.h>
 
@@ -30,12 +31,7 @@ void MixerSecondOfMusic(benchmark::State& state) {
 BENCHMARK(MixerSecondOfMusic)->Unit(benchmark::kMillisecond);
 
 void SynthSecondOfMusic(benchmark::State& state) {
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", kMediaSampleRate);
-    fluid_settings_setint(settings, "synth.chorus.active", 0);
-    fluid_settings_setint(settings, "synth.polyphony", 64);
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setnum(settings, "synth.gain", 0.8);
+    fluid_settings_t* settings = media::NewSynthSettings();
     fluid_synth_t* synth = new_fluid_synth(settings);
     fluid_synth_sfload(synth, "/usr/share/sounds/sf2/default-GM.sf2", 1);
     fluid_player_t* player = new_fluid_player(synth);

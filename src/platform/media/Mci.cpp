@@ -208,6 +208,21 @@ void Mci::silence() {
     if (synth_) fluid_synth_all_sounds_off(synth_, -1);
 }
 
+fluid_settings_t* NewSynthSettings() {
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings) return nullptr;
+    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+    fluid_settings_setnum(settings, "synth.gain", 0.8);
+    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
+    // 64 voices are more than a desktop wavetable synth of the time offered; each voice
+    // FluidSynth allows for costs memory whether it sounds or not.
+    fluid_settings_setint(settings, "synth.polyphony", 64);
+    // Only the samples of instruments a song uses are read into memory.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    return settings;
+}
+
 void Mci::ensureSynth() {
     if (synthTried_) return;
     synthTried_ = true;
@@ -224,16 +239,7 @@ void Mci::ensureSynth() {
         candidates.emplace_back("/usr/share/sounds/sf2/TimGM6mb.sf2");
     }
 
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-    fluid_settings_setnum(settings, "synth.gain", 0.8);
-    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-    fluid_settings_setint(settings, "synth.chorus.active", 0);
-    // 64 voices are more than a desktop wavetable synth of the time offered; each voice
-    // FluidSynth allows for costs memory whether it sounds or not.
-    fluid_settings_setint(settings, "synth.polyphony", 64);
-    // Only the samples of instruments a song uses are read into memory.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_t* settings = NewSynthSettings();
     fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
     bool loaded = false;
     std::string tried;

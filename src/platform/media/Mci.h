@@ -14,6 +14,9 @@ struct _fluid_synth_t;
 
 namespace teien::media {
 
+// New settings for the synthesizer as the player runs it; the caller deletes them.
+_fluid_hashtable_t* NewSynthSettings();
+
 class Mci final : public MciDevice, public Source {
   public:
     // sound false: songs keep time but nothing is synthesized (no soundfont is loaded).
