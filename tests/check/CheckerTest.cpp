@@ -1,11 +1,8 @@
 #include "check/Checker.h"
+#include "support/Command.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 
 using namespace teien;
 using teien::check::Problem;
@@ -19,16 +16,11 @@ struct Output {
 };
 
 Output runCheck(const std::string& dir) {
-    const std::string cmd = std::string("'") + TEIEN_BINARY + "' --check '" + dir + "'";
+    const test::CommandResult r =
+        test::runCommand(std::string("'") + TEIEN_BINARY + "' --check '" + dir + "'");
     Output out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::string text;
-    std::array<char, 4096> buf;
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p))
-        text.append(buf.data(), n);
-    const int st = pclose(p);
-    out.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    out.status = r.status;
+    const std::string& text = r.output;
     for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
         out.lines.push_back(text.substr(at, nl - at));
     return out;

@@ -1,29 +1,17 @@
-#include <gtest/gtest.h>
+#include "support/Command.h"
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output; // stdout and stderr
-};
+using Result = teien::test::CommandResult;
 
-Result teien(const std::string& args) {
-    Result r;
+// Standard output and error together.
+Result runTeien(const std::string& args) {
     // No display: the help, the version and a check must not need one.
-    const std::string cmd = std::string("env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY '") +
-                            TEIEN_BINARY + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p))
-        r.output.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return teien::test::runCommand(
+        std::string("env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY '") + TEIEN_BINARY +
+        "' " + args + " 2>&1");
 }
 
 } // namespace
@@ -47,7 +35,7 @@ TEST(CommandLine, OptionsAnswerWithoutADisplay) {
         {"--game /a /b", 2, "teien: one game folder at most\n"},
     };
     for (const Case& c : cases) {
-        const Result r = teien(c.args);
+        const Result r = runTeien(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.output), std::string::npos) << c.args << "\n" << r.output;
     }

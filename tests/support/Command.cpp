@@ -1,0 +1,21 @@
+#include "support/Command.h"
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace teien::test {
+
+CommandResult runCommand(const std::string& shellCommand) {
+    CommandResult r;
+    FILE* p = popen(shellCommand.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p))
+        r.output.append(buf.data(), n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+} // namespace teien::test

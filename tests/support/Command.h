@@ -1,0 +1,14 @@
+#pragma once
+// Runs a shell command and keeps what it prints on standard output.
+#include <string>
+
+namespace teien::test {
+
+struct CommandResult {
+    int status = -1; // the exit status; -1 when it could not run or did not exit
+    std::string output;
+};
+
+CommandResult runCommand(const std::string& shellCommand);
+
+} // namespace teien::test
