@@ -1,0 +1,30 @@
+#include "library/UserFolders.h"
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace teien::library {
+
+namespace {
+// An XDG variable counts only when it holds an absolute path.
+fs::path base(const char* variable, const char* fallbackBelowHome) {
+    if (const char* v = std::getenv(variable); v && *v == '/') return fs::path(v);
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : "/") / fallbackBelowHome;
+}
+} // namespace
+
+fs::path dataDir() {
+    return base("XDG_DATA_HOME", ".local/share") / "teien";
+}
+
+fs::path configDir() {
+    return base("XDG_CONFIG_HOME", ".config") / "teien";
+}
+
+fs::path gamesDir() {
+    return dataDir() / "games";
+}
+
+} // namespace teien::library

@@ -1,0 +1,15 @@
+#pragma once
+// The player's own folders, after the XDG base directories: the library of imported games, the
+// record and save files of games whose folder cannot be written, and the settings.
+#include <filesystem>
+
+namespace teien::library {
+
+// $XDG_DATA_HOME/teien (default ~/.local/share/teien); not created here.
+std::filesystem::path dataDir();
+// $XDG_CONFIG_HOME/teien (default ~/.config/teien); not created here.
+std::filesystem::path configDir();
+// Where imported games are kept: dataDir()/games.
+std::filesystem::path gamesDir();
+
+} // namespace teien::library
