@@ -1,13 +1,17 @@
 // teien: plays a game folder in a window, runs it headless from a script, or checks it.
 #include "app/ScriptRunner.h"
 #include "check/Checker.h"
+#include "library/LastGame.h"
+#include "platform/Arguments.h"
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <cstdlib>
 #include <fstream>
@@ -25,11 +29,11 @@ int parseScale(const QString& text) {
     return ok && n >= 1 && n <= 4 ? n : -1;
 }
 
-int runScript(const teien::SessionOptions& session, const QString& scriptPath,
-              const QString& tracePath, bool window) {
-    std::ifstream in(scriptPath.toStdString(), std::ios::binary);
+int runScript(const teien::SessionOptions& session, const std::filesystem::path& scriptPath,
+              const std::filesystem::path& tracePath, bool window) {
+    std::ifstream in(scriptPath, std::ios::binary);
     if (!in) {
-        std::cerr << "teien: cannot read the script " << scriptPath.toStdString() << '\n';
+        std::cerr << "teien: cannot read the script " << scriptPath.string() << '\n';
         return 2;
     }
     std::stringstream text;
@@ -42,16 +46,16 @@ int runScript(const teien::SessionOptions& session, const QString& scriptPath,
         return 2;
     }
     std::ofstream trace;
-    if (!tracePath.isEmpty()) {
-        trace.open(tracePath.toStdString(), std::ios::binary | std::ios::trunc);
+    if (!tracePath.empty()) {
+        trace.open(tracePath, std::ios::binary | std::ios::trunc);
         if (!trace) {
-            std::cerr << "teien: cannot write the trace " << tracePath.toStdString() << '\n';
+            std::cerr << "teien: cannot write the trace " << tracePath.string() << '\n';
             return 2;
         }
     }
     teien::ScriptRunner::Options options;
     options.session = session;
-    options.scriptDir = std::filesystem::absolute(scriptPath.toStdString()).parent_path();
+    options.scriptDir = std::filesystem::absolute(scriptPath).parent_path();
     options.trace = trace.is_open() ? &trace : nullptr;
     options.errors = &std::cerr;
     std::unique_ptr<QLabel> view;
@@ -66,6 +70,17 @@ int runScript(const teien::SessionOptions& session, const QString& scriptPath,
     }
     teien::ScriptRunner runner(std::move(options));
     return runner.run(steps);
+}
+
+// A game folder, chosen by its scenario "datafile", or an archive; empty when cancelled.
+std::filesystem::path askForGame() {
+    const QString file = QFileDialog::getOpenFileName(
+        nullptr, "Open a game", QString(),
+        "Games (datafile *.zip *.lzh *.lha *.exe *.iso);;All files (*)");
+    if (file.isEmpty()) return {};
+    const std::filesystem::path chosen = QFile::encodeName(file).toStdString();
+    const bool scenario = QFileInfo(file).fileName().compare("datafile", Qt::CaseInsensitive) == 0;
+    return scenario ? chosen.parent_path() : chosen;
 }
 
 } // namespace
@@ -91,19 +106,25 @@ int main(int argc, char** argv) {
     QCommandLineOption trace("trace", "Write every platform call to a trace.", "FILE");
     QCommandLineOption window("window", "Show the window during a scripted run.");
     QCommandLineOption soundfont("soundfont", "The General MIDI soundfont to use.", "FILE");
-    parser.addOptions({game, check, scale, script, trace, window, soundfont});
+    QCommandLineOption saves("saves",
+                             "Keep the game's record and save files in DIR (default: the game "
+                             "folder, or the player's own folder when that cannot be written).",
+                             "DIR");
+    parser.addOptions({game, check, scale, script, trace, window, soundfont, saves});
 
     // Only a game that will be played needs the window system: the help, the version, a check
     // and every mistake on the command line answer without a display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const bool parsed = parser.parse(arguments);
-    const bool console =
-        !parsed || parser.isSet(help) || parser.isSet("help-all") || parser.isSet(version) ||
-        parser.isSet(check) || (parser.isSet(scale) && parseScale(parser.value(scale)) < 0) ||
-        parser.positionalArguments().size() + parser.isSet(game) > 1 ||
-        (parser.isSet(game) && !std::filesystem::is_directory(parser.value(game).toStdString()));
+    const teien::Arguments arguments(argc, argv);
+    const bool parsed = parser.parse(arguments.list());
+    // Paths keep the bytes they were given: they need not be UTF-8.
+    auto path = [&](const auto& option) {
+        return std::filesystem::path(arguments.bytes(parser.value(option)));
+    };
+    const bool console = !parsed || parser.isSet(help) || parser.isSet("help-all") ||
+                         parser.isSet(version) || parser.isSet(check) ||
+                         (parser.isSet(scale) && parseScale(parser.value(scale)) < 0) ||
+                         parser.positionalArguments().size() + parser.isSet(game) > 1 ||
+                         (parser.isSet(game) && !std::filesystem::is_directory(path(game)));
     // A scripted run needs no display unless it asks for a window.
     if (!console && parser.isSet(script) && !parser.isSet(window) &&
         !std::getenv("QT_QPA_PLATFORM"))
@@ -116,10 +137,10 @@ int main(int argc, char** argv) {
                                                 .arg(TEIEN_VERSION_MINOR)
                                                 .arg(TEIEN_VERSION_PATCH));
     if (!console) teien::designFontFamily();
-    parser.process(*app);
+    parser.process(arguments.list());
 
     if (parser.isSet(check)) {
-        const std::filesystem::path dir = parser.value(check).toStdString();
+        const std::filesystem::path dir = path(check);
         if (!std::filesystem::is_directory(dir)) {
             std::cerr << "teien: no game folder at " << dir.string() << '\n';
             return 2;
@@ -140,25 +161,34 @@ int main(int argc, char** argv) {
 
     teien::SessionOptions session;
     const bool named = parser.isSet(game) || !positional.empty();
-    session.game = parser.isSet(game)    ? parser.value(game).toStdString()
-                   : !positional.empty() ? positional.front().toStdString()
-                                         : QCoreApplication::applicationDirPath().toStdString();
-    session.soundfont = parser.value(soundfont).toStdString();
+    const std::filesystem::path programDir =
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    session.game = parser.isSet(game) ? path(game)
+                   : !positional.empty()
+                       ? std::filesystem::path(arguments.bytes(positional.front()))
+                       : programDir;
+    session.soundfont = path(soundfont);
+    session.saves = path(saves);
     if (!std::filesystem::is_directory(session.game)) {
-        std::cerr << "teien: no game folder at " << session.game << '\n';
+        std::cerr << "teien: no game folder at " << session.game.string() << '\n';
         return 2;
     }
     if (parser.isSet(script))
-        return runScript(session, parser.value(script), parser.value(trace), parser.isSet(window));
+        return runScript(session, path(script), path(trace), parser.isSet(window));
 
-    // Started from a menu, the program's folder holds no game: ask for one.
+    // Started from a menu, the program's folder holds no game: the last one played, the demo
+    // installed with the program, else ask.
     if (!named && teien::GameFolder(session.game).find("datafile").empty()) {
-        const QString dir = QFileDialog::getExistingDirectory(nullptr, "Open a game folder");
-        if (dir.isEmpty()) return 0;
-        session.game = dir.toStdString();
+        session.game = teien::library::lastGame();
+        if (session.game.empty()) session.game = teien::library::installedDemo(programDir);
+        if (session.game.empty()) {
+            session.game = askForGame();
+            if (session.game.empty()) return 0;
+        }
     }
-    teien::MainWindow w(session, parser.value(trace).toStdString(), scaleFactor);
+    teien::MainWindow w(session, path(trace), scaleFactor);
     if (!w.start()) return 1;
+    teien::library::rememberGame(session.game);
     w.show();
     return QApplication::exec();
 }

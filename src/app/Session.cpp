@@ -1,11 +1,21 @@
 #include "app/Session.h"
 
 #include "app/Wiring.h"
+#include "library/RecordFolder.h"
+#include "library/UserFolders.h"
 #include "platform/media/Engine.h"
 
 namespace teien {
 
 namespace {
+GameFolder makeFolder(const SessionOptions& options) {
+    GameFolder folder(options.game);
+    folder.setRecordFolder(
+        library::recordFolder(folder.root(), options.saves, library::dataDir() / "saves"),
+        library::recordFileNames());
+    return folder;
+}
+
 std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder& folder,
                                        Host& host) {
     MediaOptions media;
@@ -20,7 +30,8 @@ std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder
 } // namespace
 
 Session::Session(const SessionOptions& options, Host& host)
-    : folder(options.game), media(makeMedia(options, folder, host)), window(folder, host, *media) {
+    : folder(makeFolder(options)), media(makeMedia(options, folder, host)),
+      window(folder, host, *media) {
     Wire(window);
 }
 

@@ -10,6 +10,7 @@ namespace teien {
 struct SessionOptions {
     std::filesystem::path game;
     std::filesystem::path soundfont; // empty: the usual search
+    std::filesystem::path saves;     // the record files' folder; empty: chosen as usual
     bool realTime = true;
 };
 

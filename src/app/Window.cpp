@@ -3,8 +3,8 @@
 #include "platform/DesignArt.h"
 #include "platform/Sjis.h"
 
-#include <QImageReader>
 #include <algorithm>
+#include <climits>
 #include <system_error>
 
 namespace teien {
@@ -385,10 +385,11 @@ void Window::writeRecord(const std::string& gamePath, const std::string& bytes) 
 
 void Window::loadPicture(Control& c, const std::string& gamePath) {
     trace("load " + c.name + " " + sjis::toUtf8(gamePath));
-    auto file = existingFile(gamePath);
-    QImageReader reader(QString::fromStdString(file.string()));
-    reader.setDecideFormatFromContent(true);
-    QImage img = reader.read();
+    // A file that cannot be read is reported as such; only content that is no picture is a
+    // format error.
+    const std::string bytes = readGameFile(gamePath);
+    QImage img = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                  static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
     if (img.isNull())
         throw GameError("ピクチャの形式が正しくありません。(" + displayPath(gamePath) + ")");
     setPicture(c, img, sjis::toUtf8(gamePath));

@@ -5,8 +5,6 @@
 #include <QString>
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -94,15 +92,41 @@ fs::path findFrom(const fs::path& dir, const std::vector<std::string>& parts, st
 
 } // namespace
 
+void GameFolder::setRecordFolder(fs::path dir, std::vector<std::string> names) {
+    recordDir_ = std::move(dir);
+    recordNames_ = std::move(names);
+}
+
+std::string GameFolder::recordName(const std::string& component) const {
+    const QString name = QString::fromLatin1(component).toCaseFolded();
+    for (const auto& record : recordNames_)
+        if (QString::fromLatin1(record).toCaseFolded() == name) return record;
+    return {};
+}
+
+bool GameFolder::isRecord(const std::vector<std::string>& parts) const {
+    return !recordDir_.empty() && parts.size() == 1 && !recordName(parts[0]).empty();
+}
+
 fs::path GameFolder::find(const std::string& gamePath) const {
     std::vector<std::string> parts;
     if (!components(gamePath, parts) || parts.empty()) return {};
+    std::error_code ec;
+    if (isRecord(parts) && fs::is_directory(recordDir_, ec))
+        if (auto kept = matchEntry(recordDir_, parts[0]); !kept.empty()) return kept;
     return findFrom(root_, parts, 0);
 }
 
 fs::path GameFolder::forWriting(const std::string& gamePath) const {
     std::vector<std::string> parts;
     if (!components(gamePath, parts) || parts.empty()) return {};
+    if (isRecord(parts)) {
+        std::error_code ec;
+        fs::create_directories(recordDir_, ec);
+        if (ec) return {};
+        fs::path existing = matchEntry(recordDir_, parts[0]);
+        return existing.empty() ? recordDir_ / recordName(parts[0]) : existing;
+    }
     fs::path at = root_;
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         at = matchEntry(at, parts[i]);
@@ -113,12 +137,28 @@ fs::path GameFolder::forWriting(const std::string& gamePath) const {
 }
 
 std::string readFileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw std::system_error(errno ? errno : ENOENT, std::generic_category(), file.string());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // The path's own bytes go to open(): a name on disk need not be valid UTF-8.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), file.string());
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int err = errno;
+            ::close(fd);
+            throw std::system_error(err, std::generic_category(), file.string());
+        }
+    }
+    ::close(fd);
+    return bytes;
 }
 
 void writeFileAtomically(const fs::path& file, const std::string& bytes) {

@@ -2,6 +2,7 @@
 // The game folder ("the program's folder"): every path the game names is resolved inside it.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace teien {
 
@@ -22,11 +23,23 @@ class GameFolder {
     // existing file is reused under its own spelling. Empty when the folder is not found.
     std::filesystem::path forWriting(const std::string& gamePath) const;
 
+    // Sends the named files at the top of the game folder (its records and saves) to dir: they
+    // are read from there first, then from the game folder, and always written there. The
+    // folder is made at the first write.
+    void setRecordFolder(std::filesystem::path dir, std::vector<std::string> names);
+    const std::filesystem::path& recordFolder() const { return recordDir_; }
+
   private:
+    bool isRecord(const std::vector<std::string>& parts) const;
+    // The record's own spelling, whatever case the game wrote it in; empty for other names.
+    std::string recordName(const std::string& component) const;
     std::filesystem::path root_;
+    std::filesystem::path recordDir_;
+    std::vector<std::string> recordNames_;
 };
 
-// Reads a whole file; throws std::system_error naming the file when it cannot.
+// Reads a whole file: every file of a game is read through here, from the path's own bytes.
+// Throws std::system_error naming the file when it cannot.
 std::string readFileBytes(const std::filesystem::path& file);
 
 // Replaces file with bytes so that a crash leaves either the old or the new content: the bytes

@@ -1,12 +1,12 @@
 #include "platform/media/Mci.h"
 
+#include "platform/GameFolder.h"
+
 #include <fluidsynth.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace teien::media {
 namespace {
@@ -147,10 +147,13 @@ std::string Mci::open(const std::string& command) {
 
     const std::filesystem::path file = resolve_ ? resolve_(w[1]) : std::filesystem::path(w[1]);
     if (file.empty() || !fluid_is_midifile(file.c_str())) return "";
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    std::optional<MidiSong> song = parseMidi(bytes);
+    std::string raw;
+    try {
+        raw = readFileBytes(file);
+    } catch (const std::system_error&) {
+        return "";
+    }
+    std::optional<MidiSong> song = parseMidi(std::vector<uint8_t>(raw.begin(), raw.end()));
     if (!song) return "";
 
     Track track;

@@ -1,19 +1,22 @@
 #include "platform/media/Wave.h"
 
+#include "platform/GameFolder.h"
+
 #include <SDL.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numbers>
 
 namespace teien::media {
 
 std::shared_ptr<const Samples> loadWave(const std::filesystem::path& file) {
     if (file.empty()) return nullptr;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+        bytes = readFileBytes(file);
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
     if (bytes.empty()) return nullptr;
 
     SDL_AudioSpec wavFormat{};

@@ -1,0 +1,16 @@
+#pragma once
+// Which game to open when none is named: the last one played, else the demo installed with the
+// program.
+#include <filesystem>
+
+namespace teien::library {
+
+// The folder of the game played last; empty when none was or it holds no game any more.
+std::filesystem::path lastGame();
+// Remembers game as the last one played; a failure only means it is not remembered.
+void rememberGame(const std::filesystem::path& game);
+// The demo installed beside the program (PREFIX/share/teien/demo for PREFIX/bin/teien); empty
+// when there is none.
+std::filesystem::path installedDemo(const std::filesystem::path& programDir);
+
+} // namespace teien::library

@@ -1,0 +1,10 @@
+#pragma once
+// The demo played as a player meets it: both endings, every extra, a save in slot 3 and a load.
+#include <string>
+
+namespace teien::test {
+
+// Leaves "save3.dat" = " 2 \r\n", every ending mark and every CG but the seventh.
+std::string demoPlaythroughScript();
+
+} // namespace teien::test
