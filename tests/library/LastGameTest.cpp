@@ -1,0 +1,52 @@
+#include "library/LastGame.h"
+#include "platform/Sjis.h"
+#include "support/Harness.h"
+
+#include <cstdlib>
+#include <optional>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace teien;
+
+namespace {
+// Points XDG_DATA_HOME at a folder of the test's own for its lifetime.
+class DataHome {
+  public:
+    explicit DataHome(const fs::path& dir) {
+        if (const char* v = std::getenv("XDG_DATA_HOME")) old_ = v;
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    ~DataHome() {
+        if (old_)
+            setenv("XDG_DATA_HOME", old_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+
+  private:
+    std::optional<std::string> old_;
+};
+} // namespace
+
+TEST(LastGame, RemembersTheFolderByItsBytesUntilItIsGone) {
+    test::TempGame home;
+    DataHome data(home.dir() / "data");
+    EXPECT_TRUE(library::lastGame().empty());
+    const fs::path game = home.dir() / sjis::fromUtf8("庭園表");
+    fs::copy(TEIEN_DEMO_DIR, game, fs::copy_options::recursive);
+    library::rememberGame(game);
+    EXPECT_EQ(library::lastGame(), game);
+    fs::remove(game / "datafile");
+    EXPECT_TRUE(library::lastGame().empty()); // no game there any more
+}
+
+TEST(LastGame, FindsTheDemoInstalledBesideTheProgram) {
+    test::TempGame prefix;
+    EXPECT_TRUE(library::installedDemo(prefix.dir() / "bin").empty());
+    fs::create_directories(prefix.dir() / "share" / "teien");
+    fs::copy(TEIEN_DEMO_DIR, prefix.dir() / "share" / "teien" / "demo",
+             fs::copy_options::recursive);
+    EXPECT_EQ(library::installedDemo(prefix.dir() / "bin"),
+              prefix.dir() / "share" / "teien" / "demo");
+}
