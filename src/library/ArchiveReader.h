@@ -1,0 +1,51 @@
+#pragma once
+// An archive read entry by entry through libarchive, with the settings Japanese archives need:
+// ZIP names without the UTF-8 flag and LZH names are CP932, which libarchive decodes only with
+// the option hdrcharset=CP932 while LC_CTYPE is a UTF-8 locale.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct archive;
+struct archive_entry;
+
+namespace teien::library {
+
+class ArchiveReader {
+  public:
+    explicit ArchiveReader(const std::filesystem::path& file);
+    ~ArchiveReader();
+    ArchiveReader(const ArchiveReader&) = delete;
+    ArchiveReader& operator=(const ArchiveReader&) = delete;
+
+    enum class Next { Entry, End, Error };
+    Next next();
+    // The current entry, and its name in UTF-8 as stored ("/" or "\" between folders).
+    archive_entry* entry() const { return entry_; }
+    const std::string& name() const { return name_; }
+    // The next block of the current entry's data: ARCHIVE_OK, ARCHIVE_EOF, or an error.
+    int readBlock(const void** data, std::size_t* size, std::int64_t* offset);
+
+    // Whether a known format was recognised (after the first next()).
+    bool recognised() const;
+    // libarchive's last message.
+    std::string error() const;
+    // How far into the file reading has come.
+    std::uint64_t position() const;
+
+  private:
+    std::string rawName();
+
+    std::filesystem::path file_;
+    struct Locale;
+    std::unique_ptr<Locale> locale_;
+    archive* a_;
+    archive_entry* entry_ = nullptr;
+    std::string name_;
+    long index_ = -1;
+    archive* raw_ = nullptr; // the same file without name decoding, read only when needed
+    long rawIndex_ = -1;
+};
+
+} // namespace teien::library

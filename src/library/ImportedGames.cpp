@@ -1,0 +1,79 @@
+#include "library/ImportedGames.h"
+
+#include <xxhash.h>
+
+#include <array>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+namespace teien::library {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ArchiveIdentity readMarker(const fs::path& file) {
+    ArchiveIdentity id;
+    std::ifstream in(file);
+    std::string key;
+    while (in >> key) {
+        if (key == "size")
+            in >> id.size;
+        else if (key == "xxh3-128")
+            in >> id.hash;
+        else
+            in.ignore(1 << 16, '\n');
+    }
+    return id;
+}
+
+} // namespace
+
+ArchiveIdentity identify(const fs::path& archive) {
+    ArchiveIdentity id;
+    const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return id;
+    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(),
+                                                                   &XXH3_freeState);
+    XXH3_128bits_reset(state.get());
+    std::unique_ptr<char[]> buf(new char[1 << 20]);
+    ssize_t n;
+    while ((n = ::read(fd, buf.get(), 1 << 20)) > 0) {
+        XXH3_128bits_update(state.get(), buf.get(), static_cast<std::size_t>(n));
+        id.size += static_cast<std::uint64_t>(n);
+    }
+    ::close(fd);
+    if (n < 0) return {};
+    const XXH128_hash_t h = XXH3_128bits_digest(state.get());
+    char hex[33];
+    std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(h.high64),
+                  static_cast<unsigned long long>(h.low64));
+    id.hash = hex;
+    return id;
+}
+
+fs::path findImported(const fs::path& gamesDir, const fs::path& archive,
+                      ArchiveIdentity* identity) {
+    std::error_code ec;
+    const std::uint64_t size = fs::file_size(archive, ec);
+    if (ec) return {};
+    for (const fs::directory_entry& game : fs::directory_iterator(gamesDir, ec)) {
+        if (game.path().filename().string().starts_with('.')) continue;
+        const ArchiveIdentity known = readMarker(game.path() / kSourceMarker);
+        if (known.size != size || known.hash.empty()) continue;
+        if (identity->hash.empty()) *identity = identify(archive);
+        if (known == *identity) return game.path();
+    }
+    return {};
+}
+
+bool writeSourceMarker(const fs::path& game, const ArchiveIdentity& identity) {
+    std::ofstream out(game / kSourceMarker, std::ios::trunc);
+    out << "size " << identity.size << "\nxxh3-128 " << identity.hash << '\n';
+    return static_cast<bool>(out);
+}
+
+} // namespace teien::library

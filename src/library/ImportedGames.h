@@ -1,0 +1,29 @@
+#pragma once
+// Which game of the library was imported from which archive: a small file in the game's folder
+// holds the archive's size and a hash of its content, so the same archive opened again (under
+// any name, from anywhere) plays the copy already imported.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace teien::library {
+
+inline constexpr const char* kSourceMarker = ".teien-source";
+
+struct ArchiveIdentity {
+    std::uint64_t size = 0;
+    std::string hash; // XXH3-128 of the whole file, in hex; empty when unreadable
+
+    bool operator==(const ArchiveIdentity&) const = default;
+};
+
+ArchiveIdentity identify(const std::filesystem::path& archive);
+
+// The game in gamesDir imported from an archive of this content, or empty. The archive is only
+// read whole when a game of the same size is there.
+std::filesystem::path findImported(const std::filesystem::path& gamesDir,
+                                   const std::filesystem::path& archive, ArchiveIdentity* identity);
+
+bool writeSourceMarker(const std::filesystem::path& game, const ArchiveIdentity& identity);
+
+} // namespace teien::library
