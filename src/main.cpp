@@ -1,10 +1,13 @@
 // teien: plays a game folder in a window, runs it headless from a script, or checks it.
 #include "app/ScriptRunner.h"
 #include "check/Checker.h"
+#include "library/ArchiveImport.h"
+#include "library/ImportCommand.h"
 #include "library/LastGame.h"
 #include "platform/Arguments.h"
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
+#include "ui/ImportWindow.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -93,11 +96,19 @@ int main(int argc, char** argv) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("DIR", "The game folder, as --game DIR.", "[DIR]");
-    QCommandLineOption game("game", "The game folder (default: the program's folder).", "DIR");
+    QCommandLineOption game("game",
+                            "The game folder (default: the program's folder), or an archive "
+                            "of the game to import and play.",
+                            "DIR");
     QCommandLineOption check("check",
-                             "Check the game folder DIR without playing it: one line per "
-                             "problem, then a summary. Exit status 1 when there are errors.",
+                             "Check the game folder DIR (or an archive) without playing it: one "
+                             "line per problem, then a summary. Exit status 1 when there are "
+                             "errors.",
                              "DIR");
+    QCommandLineOption import("import",
+                              "Import the game in the archive FILE (.zip, .lzh, .exe, .iso) "
+                              "into the player's library and print its folder.",
+                              "FILE");
     QCommandLineOption scale("scale",
                              "Draw the window N times larger (1 to 4), or as large as the "
                              "screen allows (auto).",
@@ -110,7 +121,7 @@ int main(int argc, char** argv) {
                              "Keep the game's record and save files in DIR (default: the game "
                              "folder, or the player's own folder when that cannot be written).",
                              "DIR");
-    parser.addOptions({game, check, scale, script, trace, window, soundfont, saves});
+    parser.addOptions({game, check, import, scale, script, trace, window, soundfont, saves});
 
     // Only a game that will be played needs the window system: the help, the version, a check
     // and every mistake on the command line answer without a display.
@@ -121,10 +132,11 @@ int main(int argc, char** argv) {
         return std::filesystem::path(arguments.bytes(parser.value(option)));
     };
     const bool console = !parsed || parser.isSet(help) || parser.isSet("help-all") ||
-                         parser.isSet(version) || parser.isSet(check) ||
+                         parser.isSet(version) || parser.isSet(check) || parser.isSet(import) ||
                          (parser.isSet(scale) && parseScale(parser.value(scale)) < 0) ||
                          parser.positionalArguments().size() + parser.isSet(game) > 1 ||
-                         (parser.isSet(game) && !std::filesystem::is_directory(path(game)));
+                         (parser.isSet(game) && !std::filesystem::is_directory(path(game)) &&
+                          !teien::library::looksLikeArchive(path(game)));
     // A scripted run needs no display unless it asks for a window.
     if (!console && parser.isSet(script) && !parser.isSet(window) &&
         !std::getenv("QT_QPA_PLATFORM"))
@@ -141,12 +153,15 @@ int main(int argc, char** argv) {
 
     if (parser.isSet(check)) {
         const std::filesystem::path dir = path(check);
+        if (teien::library::looksLikeArchive(dir))
+            return teien::library::runArchiveCheck(dir, std::cout);
         if (!std::filesystem::is_directory(dir)) {
             std::cerr << "teien: no game folder at " << dir.string() << '\n';
             return 2;
         }
         return teien::check::RunCheck(dir, std::cout);
     }
+    if (parser.isSet(import)) return teien::library::runImport(path(import), std::cout, std::cerr);
     int scaleFactor = 1;
     if (parser.isSet(scale) && (scaleFactor = parseScale(parser.value(scale))) < 0) {
         std::cerr << "teien: --scale takes 1 to 4 or auto, not "
@@ -169,6 +184,13 @@ int main(int argc, char** argv) {
                        : programDir;
     session.soundfont = path(soundfont);
     session.saves = path(saves);
+    // An archive is played from its copy in the library.
+    auto imported = [&](const std::filesystem::path& p) {
+        if (!teien::library::looksLikeArchive(p)) return p;
+        return parser.isSet(script) ? teien::library::importOnTerminal(p, std::cerr)
+                                    : teien::importWithProgressWindow(p);
+    };
+    if ((session.game = imported(session.game)).empty()) return 1;
     if (!std::filesystem::is_directory(session.game)) {
         std::cerr << "teien: no game folder at " << session.game.string() << '\n';
         return 2;
@@ -182,7 +204,7 @@ int main(int argc, char** argv) {
         session.game = teien::library::lastGame();
         if (session.game.empty()) session.game = teien::library::installedDemo(programDir);
         if (session.game.empty()) {
-            session.game = askForGame();
+            session.game = imported(askForGame());
             if (session.game.empty()) return 0;
         }
     }

@@ -1,0 +1,108 @@
+#include "platform/Sjis.h"
+#include "support/ArchiveWriter.h"
+#include "support/Command.h"
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using teien::test::ArchiveEntries;
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The demo as a Windows tool zips it: under a top folder, names in CP932, no UTF-8 flag.
+std::string demoZip() {
+    ArchiveEntries entries;
+    for (const auto& e : fs::recursive_directory_iterator(TEIEN_DEMO_DIR))
+        if (e.is_regular_file())
+            entries.push_back(
+                {teien::sjis::fromUtf8("demo/" + fs::relative(e.path(), TEIEN_DEMO_DIR).string()),
+                 readAll(e.path())});
+    return teien::test::zipArchive(entries);
+}
+
+struct Output {
+    int status;
+    std::string out, err;
+};
+
+class ImportCommand : public ::testing::Test {
+  protected:
+    fs::path dir() const { return fs::path(tmp_.path().toStdString()); }
+
+    Output teien(const std::string& args) const {
+        fs::create_directories(dir() / "tmp");
+        const auto r = teien::test::runCommand(
+            "env -u DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME='" + (dir() / "data").string() +
+            "' TMPDIR='" + (dir() / "tmp").string() + "' '" + TEIEN_BINARY + "' " + args + " 2>'" +
+            (dir() / "err").string() + "'");
+        return {r.status, r.output, readAll(dir() / "err")};
+    }
+
+    fs::path write(const std::string& name, const std::string& bytes) const {
+        teien::test::writeBytes(dir() / name, bytes);
+        return dir() / name;
+    }
+
+  private:
+    QTemporaryDir tmp_;
+};
+
+TEST_F(ImportCommand, ImportPrintsProgressAndTheFolder) {
+    const fs::path zip = write("demo.zip", demoZip());
+    const fs::path game = dir() / "data" / "teien" / "games" / "demo";
+    const Output first = teien("--import '" + zip.string() + "'");
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, game.string() + "\n");
+    EXPECT_NE(first.err.find("teien: 100 % (69 files, "), std::string::npos) << first.err;
+    EXPECT_TRUE(fs::exists(game / "midi" / "ソウマのテーマ.mid"));
+
+    const Output again = teien("--import '" + zip.string() + "'");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, first.out);
+    EXPECT_EQ(again.err, "teien: imported before\n");
+}
+
+TEST_F(ImportCommand, RefusedEntriesAndFailuresAreReported) {
+    const Output hostile = teien(
+        "--import '" +
+        write("h.zip", teien::test::zipArchive({{"g/datafile", "d"}, {"../x", "x"}})).string() +
+        "'");
+    EXPECT_EQ(hostile.status, 0) << hostile.err;
+    EXPECT_NE(hostile.err.find("teien: not imported: \"../x\" leaves the archive's folder"),
+              std::string::npos)
+        << hostile.err;
+
+    const Output empty = teien(
+        "--import '" + write("e.zip", teien::test::zipArchive({{"a.txt", "a"}})).string() + "'");
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_NE(empty.err.find("no \"datafile\" in it"), std::string::npos) << empty.err;
+}
+
+TEST_F(ImportCommand, CheckOfAnArchiveKeepsNothing) {
+    const fs::path zip = write("demo.zip", demoZip());
+    const Output r = teien("--check '" + zip.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "0 errors, 0 warnings\n");
+    EXPECT_FALSE(fs::exists(dir() / "data" / "teien" / "games" / "demo"));
+    EXPECT_TRUE(fs::is_empty(dir() / "tmp"));
+
+    const fs::path bad =
+        write("bad.zip", teien::test::zipArchive({{"g/datafile", "d"}, {"/etc/x", "x"}}));
+    const Output hostile = teien("--check '" + bad.string() + "'");
+    EXPECT_NE(hostile.out.find("bad.zip: warning: \"/etc/x\" is an absolute path, not imported"),
+              std::string::npos)
+        << hostile.out;
+}
+
+} // namespace
