@@ -116,7 +116,6 @@ class Importer {
             return fail(shown_ + ": no \"datafile\" in it: the archive holds no game of this "
                                  "engine");
         const fs::path root = rootPath();
-        if (identity_.hash.empty()) identity_ = identify(archive_);
         writeSourceMarker(root, identity_);
         const std::string name =
             root == scratch_ ? decodeRawName(archive_.stem().string()) : rootParts_.back();
@@ -138,6 +137,7 @@ class Importer {
             progress_.archiveBytesRead = std::min(reader.position(), progress_.archiveSize);
             if (n == ArchiveReader::Next::End) {
                 report();
+                if (identity_.hash.empty()) identity_ = reader.identity();
                 return true;
             }
             if (n == ArchiveReader::Next::Error) {

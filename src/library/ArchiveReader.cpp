@@ -4,7 +4,11 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <locale.h>
+#include <unistd.h>
 
 namespace teien::library {
 
@@ -24,9 +28,9 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
 
-archive* openArchive(const std::filesystem::path& file, bool decodeNames) {
+// Formats a game is shipped in; never mtree, whose entries name files of this machine.
+archive* newReader(bool decodeNames) {
     archive* a = archive_read_new();
-    // Formats a game is shipped in; never mtree, whose entries name files of this machine.
     archive_read_support_format_zip(a);
     archive_read_support_format_lha(a);
     archive_read_support_format_iso9660(a);
@@ -37,18 +41,64 @@ archive* openArchive(const std::filesystem::path& file, bool decodeNames) {
     archive_read_support_format_tar(a);
     archive_read_support_filter_all(a);
     if (decodeNames) archive_read_set_options(a, "zip:hdrcharset=CP932,lha:hdrcharset=CP932");
-    archive_read_open_filename(a, file.c_str(), kBlock);
     return a;
 }
 
 } // namespace
 
+// The file as libarchive reads it, hashed on the way.
+struct ArchiveReader::Source {
+    int fd = -1;
+    std::uint64_t pos = 0;
+    std::unique_ptr<char[]> buf{new char[kBlock]};
+    ContentHash hash;
+
+    ~Source() {
+        if (fd >= 0) ::close(fd);
+    }
+    static la_ssize_t read(archive*, void* self, const void** out) {
+        Source& s = *static_cast<Source*>(self);
+        const ssize_t n = ::read(s.fd, s.buf.get(), kBlock);
+        if (n < 0) return -1;
+        s.hash.feed(s.pos, s.buf.get(), static_cast<std::size_t>(n));
+        s.pos += static_cast<std::uint64_t>(n);
+        *out = s.buf.get();
+        return n;
+    }
+    static la_int64_t seek(archive*, void* self, la_int64_t offset, int whence) {
+        Source& s = *static_cast<Source*>(self);
+        const off_t at = ::lseek(s.fd, offset, whence);
+        if (at < 0) return ARCHIVE_FATAL;
+        s.pos = static_cast<std::uint64_t>(at);
+        return at;
+    }
+    static la_int64_t skip(archive* a, void* self, la_int64_t n) {
+        return seek(a, self, n, SEEK_CUR) < 0 ? 0 : n;
+    }
+};
+
 ArchiveReader::ArchiveReader(const std::filesystem::path& file)
-    : file_(file), locale_(std::make_unique<Locale>()), a_(openArchive(file, true)) {}
+    : source_(std::make_unique<Source>()), file_(file), locale_(std::make_unique<Locale>()),
+      a_(newReader(true)) {
+    source_->fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source_->fd < 0) {
+        archive_set_error(a_, errno, "%s", std::strerror(errno));
+        return;
+    }
+    archive_read_set_callback_data(a_, source_.get());
+    archive_read_set_read_callback(a_, &Source::read);
+    archive_read_set_seek_callback(a_, &Source::seek);
+    archive_read_set_skip_callback(a_, &Source::skip);
+    archive_read_open1(a_);
+}
 
 ArchiveReader::~ArchiveReader() {
     if (raw_) archive_read_free(raw_);
     archive_read_free(a_);
+}
+
+ArchiveIdentity ArchiveReader::identity() {
+    return source_->fd >= 0 ? source_->hash.finish(source_->fd) : ArchiveIdentity{};
 }
 
 ArchiveReader::Next ArchiveReader::next() {
@@ -68,7 +118,10 @@ ArchiveReader::Next ArchiveReader::next() {
 }
 
 std::string ArchiveReader::rawName() {
-    if (!raw_) raw_ = openArchive(file_, false);
+    if (!raw_) {
+        raw_ = newReader(false);
+        archive_read_open_filename(raw_, file_.c_str(), kBlock);
+    }
     archive_entry* e = nullptr;
     while (rawIndex_ < index_) {
         if (archive_read_next_header(raw_, &e) < ARCHIVE_WARN) return {};

@@ -2,6 +2,10 @@
 // An archive read entry by entry through libarchive, with the settings Japanese archives need:
 // ZIP names without the UTF-8 flag and LZH names are CP932, which libarchive decodes only with
 // the option hdrcharset=CP932 while LC_CTYPE is a UTF-8 locale.
+#include "library/ImportedGames.h"
+
+#include "library/ImportedGames.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,9 +37,15 @@ class ArchiveReader {
     std::string error() const;
     // How far into the file reading has come.
     std::uint64_t position() const;
+    // The file's size and content hash, hashed as it was read; only what reading left out (a
+    // ZIP's central directory, skipped entries) is read again.
+    ArchiveIdentity identity();
 
   private:
     std::string rawName();
+
+    struct Source;
+    std::unique_ptr<Source> source_; // outlives a_
 
     std::filesystem::path file_;
     struct Locale;

@@ -32,26 +32,43 @@ ArchiveIdentity readMarker(const fs::path& file) {
 
 } // namespace
 
-ArchiveIdentity identify(const fs::path& archive) {
-    ArchiveIdentity id;
-    const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return id;
-    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(),
-                                                                   &XXH3_freeState);
-    XXH3_128bits_reset(state.get());
-    std::unique_ptr<char[]> buf(new char[1 << 20]);
+struct ContentHash::State {
+    XXH3_state_t* xxh = XXH3_createState();
+    ~State() { XXH3_freeState(xxh); }
+};
+
+ContentHash::ContentHash() : state_(std::make_unique<State>()) {
+    XXH3_128bits_reset(state_->xxh);
+}
+
+ContentHash::~ContentHash() = default;
+
+void ContentHash::feed(std::uint64_t offset, const void* data, std::size_t size) {
+    if (offset > hashed_ || offset + size <= hashed_) return;
+    const std::size_t skip = static_cast<std::size_t>(hashed_ - offset);
+    XXH3_128bits_update(state_->xxh, static_cast<const char*>(data) + skip, size - skip);
+    hashed_ = offset + size;
+}
+
+ArchiveIdentity ContentHash::finish(int fd) {
+    constexpr std::size_t kChunk = 1 << 20;
+    std::unique_ptr<char[]> buf(new char[kChunk]);
     ssize_t n;
-    while ((n = ::read(fd, buf.get(), 1 << 20)) > 0) {
-        XXH3_128bits_update(state.get(), buf.get(), static_cast<std::size_t>(n));
-        id.size += static_cast<std::uint64_t>(n);
-    }
-    ::close(fd);
+    while ((n = ::pread(fd, buf.get(), kChunk, static_cast<off_t>(hashed_))) > 0)
+        feed(hashed_, buf.get(), static_cast<std::size_t>(n));
     if (n < 0) return {};
-    const XXH128_hash_t h = XXH3_128bits_digest(state.get());
+    const XXH128_hash_t h = XXH3_128bits_digest(state_->xxh);
     char hex[33];
     std::snprintf(hex, sizeof hex, "%016llx%016llx", static_cast<unsigned long long>(h.high64),
                   static_cast<unsigned long long>(h.low64));
-    id.hash = hex;
+    return {hashed_, hex};
+}
+
+ArchiveIdentity identify(const fs::path& archive) {
+    const int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    const ArchiveIdentity id = ContentHash().finish(fd);
+    ::close(fd);
     return id;
 }
 

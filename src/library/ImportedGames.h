@@ -4,6 +4,7 @@
 // any name, from anywhere) plays the copy already imported.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace teien::library {
@@ -15,6 +16,26 @@ struct ArchiveIdentity {
     std::string hash; // XXH3-128 of the whole file, in hex; empty when unreadable
 
     bool operator==(const ArchiveIdentity&) const = default;
+};
+
+// A hash of a file's bytes fed as they are read, in any order: it takes in what continues the
+// part hashed so far, and finish() reads the rest, so a reader that goes through the file once
+// front to back has it for nothing.
+class ContentHash {
+  public:
+    ContentHash();
+    ~ContentHash();
+    ContentHash(const ContentHash&) = delete;
+    ContentHash& operator=(const ContentHash&) = delete;
+
+    void feed(std::uint64_t offset, const void* data, std::size_t size);
+    // The identity of the file open as fd; an empty hash when it cannot be read.
+    ArchiveIdentity finish(int fd);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::uint64_t hashed_ = 0;
 };
 
 ArchiveIdentity identify(const std::filesystem::path& archive);
