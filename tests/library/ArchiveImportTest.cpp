@@ -258,6 +258,12 @@ TEST_F(ArchiveImport, FailuresLeaveNothingBehind) {
     std::string badCrc = zip;
     badCrc[badCrc.find(big) + 10] = 'y';
     const std::string lzh = teien::test::lzhArchive({{"g/datafile", "d"}, {"g/a.bin", big}}, 2);
+    // Bit 0 of the general purpose flags, in the local and the central headers: encrypted.
+    std::string encrypted = zip;
+    for (const auto& [signature, flags] : {std::pair{"PK\3\4", 6}, std::pair{"PK\1\2", 8}})
+        for (auto at = encrypted.find(signature); at != std::string::npos;
+             at = encrypted.find(signature, at + 1))
+            encrypted[at + flags] |= 1;
     struct Case {
         const char* label;
         std::string archive;
@@ -269,6 +275,7 @@ TEST_F(ArchiveImport, FailuresLeaveNothingBehind) {
         {"bad CRC", badCrc, 10000, 10000, {"damaged at \"g/a.bin\""}},
         {"cut zip", zip.substr(0, zip.find(big) + 100), 10000, 10000, {"damaged", "g/a.bin"}},
         {"cut lzh", lzh.substr(0, lzh.size() - 100), 10000, 10000, {"damaged", "g/a.bin"}},
+        {"encrypted", encrypted, 10000, 10000, {"\"g/datafile\" is encrypted"}},
         {"no datafile",
          teien::test::zipArchive({{"g/a.bin", "a"}}),
          10000,
