@@ -1,8 +1,10 @@
 #include "platform/Sjis.h"
 #include "support/ArchiveWriter.h"
 #include "support/Command.h"
+#include "support/DemoScript.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -19,15 +21,20 @@ std::string readAll(const fs::path& file) {
     return s.str();
 }
 
-// The demo as a Windows tool zips it: under a top folder, names in CP932, no UTF-8 flag.
-std::string demoZip() {
+// The demo as Windows tools pack it: under a top folder, names in CP932 (and no UTF-8 flag).
+ArchiveEntries demoEntries(char separator = '/') {
     ArchiveEntries entries;
-    for (const auto& e : fs::recursive_directory_iterator(TEIEN_DEMO_DIR))
-        if (e.is_regular_file())
-            entries.push_back(
-                {teien::sjis::fromUtf8("demo/" + fs::relative(e.path(), TEIEN_DEMO_DIR).string()),
-                 readAll(e.path())});
-    return teien::test::zipArchive(entries);
+    for (const auto& e : fs::recursive_directory_iterator(TEIEN_DEMO_DIR)) {
+        if (!e.is_regular_file()) continue;
+        std::string name = "demo/" + fs::relative(e.path(), TEIEN_DEMO_DIR).string();
+        std::replace(name.begin(), name.end(), '/', separator);
+        entries.push_back({teien::sjis::fromUtf8(name), readAll(e.path())});
+    }
+    return entries;
+}
+
+std::string demoZip() {
+    return teien::test::zipArchive(demoEntries());
 }
 
 struct Output {
@@ -103,6 +110,25 @@ TEST_F(ImportCommand, CheckOfAnArchiveKeepsNothing) {
     EXPECT_NE(hostile.out.find("bad.zip: warning: \"/etc/x\" is an absolute path, not imported"),
               std::string::npos)
         << hostile.out;
+}
+
+TEST_F(ImportCommand, ArchivesOfTheDemoPlayToTheirEnd) {
+    write("demo.script", teien::test::demoPlaythroughScript());
+    const std::pair<const char*, std::string> archives[] = {
+        {"demo.zip", demoZip()},
+        {"demo.lzh", teien::test::lzhArchive(demoEntries('\\'), 1)}, // as MS-DOS tools wrote it
+    };
+    for (const auto& [name, bytes] : archives) {
+        fs::remove_all(dir() / "data");
+        const Output r = teien("'" + write(name, bytes).string() + "' --script '" +
+                               (dir() / "demo.script").string() + "' --trace '" +
+                               (dir() / "trace").string() + "'");
+        EXPECT_EQ(r.status, 0) << name << r.err;
+        EXPECT_EQ(readAll(dir() / "trace").find("msgbox"), std::string::npos) << name;
+        EXPECT_EQ(readAll(dir() / "data" / "teien" / "games" / "demo" / "endlist.dat"),
+                  "4\r\n1\r\n1\r\n1\r\n1\r\n")
+            << name;
+    }
 }
 
 } // namespace
