@@ -166,8 +166,8 @@ class Importer {
             return setError(shown_ + ": " + inQuotes(reader.name()) +
                             " is encrypted; Teien cannot read it");
         fs::path path = scratch_;
-        for (const std::string& part : name.parts)
-            path /= part;
+        for (const std::string& component : name.parts)
+            path /= component;
         std::error_code ec;
         if (archive_entry_filetype(e) == AE_IFDIR) {
             fs::create_directories(path, ec);
@@ -290,8 +290,8 @@ class Importer {
 
     fs::path rootPath() const {
         fs::path p = scratch_;
-        for (const std::string& part : rootParts_)
-            p /= part;
+        for (const std::string& component : rootParts_)
+            p /= component;
         return p;
     }
 

@@ -16,9 +16,10 @@ bool isValidUtf8(std::string_view s) {
     return !decoder.hasError();
 }
 
-bool isDriveLetter(std::string_view part) {
-    return part.size() >= 2 && part[1] == ':' &&
-           ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
+bool isDriveLetter(std::string_view component) {
+    return component.size() >= 2 && component[1] == ':' &&
+           ((component[0] >= 'A' && component[0] <= 'Z') ||
+            (component[0] >= 'a' && component[0] <= 'z'));
 }
 
 } // namespace
@@ -42,18 +43,18 @@ EntryName checkEntryName(std::string_view utf8) {
     while (start <= utf8.size()) {
         std::size_t end = utf8.find_first_of("/\\", start);
         if (end == std::string_view::npos) end = utf8.size();
-        const std::string_view part = utf8.substr(start, end - start);
+        const std::string_view component = utf8.substr(start, end - start);
         start = end + 1;
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
+        if (component.empty() || component == ".") continue;
+        if (component == "..") {
             out.refusal = "leaves the archive's folder (\"..\")";
             break;
         }
-        if (out.parts.empty() && isDriveLetter(part)) {
+        if (out.parts.empty() && isDriveLetter(component)) {
             out.refusal = "names a drive";
             break;
         }
-        out.parts.emplace_back(part);
+        out.parts.emplace_back(component);
     }
     if (!out.refusal.empty()) out.parts.clear();
     return out;

@@ -19,7 +19,7 @@ struct ArchiveIdentity {
 };
 
 // A hash of a file's bytes fed as they are read, in any order: it takes in what continues the
-// part hashed so far, and finish() reads the rest, so a reader that goes through the file once
+// bytes hashed so far, and finish() reads the rest, so a reader that goes through the file once
 // front to back has it for nothing.
 class ContentHash {
   public:

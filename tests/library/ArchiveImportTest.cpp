@@ -293,8 +293,8 @@ TEST_F(ArchiveImport, FailuresLeaveNothingBehind) {
         EXPECT_TRUE(r.game.empty()) << c.label;
         EXPECT_NE(r.error.find("\"" + archive.string() + "\""), std::string::npos)
             << c.label << ": " << r.error;
-        for (const std::string& part : c.inMessage)
-            EXPECT_NE(r.error.find(part), std::string::npos) << c.label << ": " << r.error;
+        for (const std::string& component : c.inMessage)
+            EXPECT_NE(r.error.find(component), std::string::npos) << c.label << ": " << r.error;
         EXPECT_TRUE(library().empty()) << c.label;
     }
     const ImportResult missing = import(dir() / "missing.zip");
