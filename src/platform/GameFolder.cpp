@@ -3,8 +3,10 @@
 #include "platform/Sjis.h"
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -57,35 +59,79 @@ QString folded(const std::string& utf8) {
     return QString::fromUtf8(utf8).toCaseFolded();
 }
 
-// The entries of dir whose names match the CP932 component, the exact spelling first.
-std::vector<fs::path> matchEntries(const fs::path& dir, const std::string& component) {
-    std::vector<fs::path> out;
+std::vector<std::string> entryNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// An entry that matches a component, with the mangling it was found through, if any.
+struct Candidate {
+    fs::path path;
+    std::optional<MangledName> mangled;
+};
+
+// Follows the part of a mangled form from byte `at` down the folders a split name made.
+void matchForm(const fs::path& dir, const std::vector<std::string>& names,
+               const std::string& component, const mangling::Form& form, std::size_t at,
+               const std::string& stored, std::vector<Candidate>& out) {
+    const std::size_t slash = form.bytes.find('/', at);
+    for (const std::string& name : names) {
+        if (!mangling::matchesAt(form, at, name)) continue;
+        const fs::path path = dir / name;
+        if (slash == std::string::npos) {
+            const bool seen = std::any_of(out.begin(), out.end(),
+                                          [&](const Candidate& c) { return c.path == path; });
+            if (!seen) out.push_back({path, MangledName{component, form.kind, stored + name}});
+        } else if (std::error_code ec; fs::is_directory(path, ec)) {
+            matchForm(path, entryNames(path), component, form, slash + 1, stored + name + "/", out);
+        }
+    }
+}
+
+// The entries of dir whose names match the CP932 component, the exact spelling first; only when
+// none does, the entries under a mangled form of it.
+std::vector<Candidate> matchEntries(const fs::path& dir, const std::string& component) {
+    std::vector<Candidate> out;
     const std::string asUtf8 = sjis::toUtf8(component);
     std::error_code ec;
     for (const auto& exact : {dir / asUtf8, dir / component})
-        if (fs::exists(exact, ec)) out.push_back(exact);
+        if (fs::exists(exact, ec)) out.push_back({exact, {}});
     const QString want = folded(asUtf8);
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
+    const std::vector<std::string> names = entryNames(dir);
+    for (const std::string& name : names) {
         // A name kept on disk in Shift-JIS bytes matches by its decoded form.
         if (name != asUtf8 && name != component &&
             (folded(name) == want || folded(sjis::toUtf8(name)) == want))
-            out.push_back(entry.path());
+            out.push_back({dir / name, {}});
     }
+    if (out.empty())
+        for (const mangling::Form& form : mangling::forms(component))
+            matchForm(dir, names, component, form, 0, "", out);
     return out;
 }
 
 fs::path matchEntry(const fs::path& dir, const std::string& component) {
     auto all = matchEntries(dir, component);
-    return all.empty() ? fs::path() : all.front();
+    return all.empty() ? fs::path() : all.front().path;
 }
 
 // Folders that differ only in case ("Data" and "data") are both searched.
-fs::path findFrom(const fs::path& dir, const std::vector<std::string>& parts, std::size_t i) {
-    for (const auto& candidate : matchEntries(dir, parts[i])) {
-        if (i + 1 == parts.size()) return candidate;
-        if (!fs::is_directory(candidate)) continue;
-        if (auto found = findFrom(candidate, parts, i + 1); !found.empty()) return found;
+Lookup findFrom(const fs::path& dir, const std::vector<std::string>& parts, std::size_t i) {
+    for (auto& candidate : matchEntries(dir, parts[i])) {
+        Lookup found;
+        if (i + 1 == parts.size()) {
+            found.path = candidate.path;
+        } else {
+            if (std::error_code ec; !fs::is_directory(candidate.path, ec)) continue;
+            found = findFrom(candidate.path, parts, i + 1);
+            if (found.path.empty()) continue;
+        }
+        if (candidate.mangled)
+            found.mangled.insert(found.mangled.begin(), std::move(*candidate.mangled));
+        return found;
     }
     return {};
 }
@@ -109,11 +155,15 @@ bool GameFolder::isRecord(const std::vector<std::string>& parts) const {
 }
 
 fs::path GameFolder::find(const std::string& gamePath) const {
+    return findDetailed(gamePath).path;
+}
+
+Lookup GameFolder::findDetailed(const std::string& gamePath) const {
     std::vector<std::string> parts;
     if (!components(gamePath, parts) || parts.empty()) return {};
     std::error_code ec;
     if (isRecord(parts) && fs::is_directory(recordDir_, ec))
-        if (auto kept = matchEntry(recordDir_, parts[0]); !kept.empty()) return kept;
+        if (auto kept = matchEntry(recordDir_, parts[0]); !kept.empty()) return {kept, {}};
     return findFrom(root_, parts, 0);
 }
 

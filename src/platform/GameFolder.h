@@ -1,10 +1,25 @@
 #pragma once
 // The game folder ("the program's folder"): every path the game names is resolved inside it.
+#include "platform/Mangling.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace teien {
+
+// A component of a game path found only under the name a tool mangled it to.
+struct MangledName {
+    std::string component; // CP932, as the game names it
+    mangling::Kind kind;
+    std::string stored; // the bytes on disk, "/" after a folder the tool made of the name's start
+};
+
+// Where a game path leads, and how.
+struct Lookup {
+    std::filesystem::path path;       // empty when nothing is found
+    std::vector<MangledName> mangled; // the components found only through a mangled name
+};
 
 class GameFolder {
   public:
@@ -18,7 +33,11 @@ class GameFolder {
     // backslashes separate components, each component matches case-insensitively, and a name is
     // found whether the disk spells it in UTF-8 or in Shift-JIS bytes. Returns an empty path
     // when nothing exists there or the path would leave the game folder.
+    // A component that matches no name directly is also found under the names other tools
+    // make of it (see Mangling.h), across the stray folder of a name split at a 0x5C byte.
     std::filesystem::path find(const std::string& gamePath) const;
+    // The same, with the components that were found only through a mangled name.
+    Lookup findDetailed(const std::string& gamePath) const;
     // The file to write for a game path: its folder must exist; the file itself may not. An
     // existing file is reused under its own spelling. Empty when the folder is not found.
     std::filesystem::path forWriting(const std::string& gamePath) const;
