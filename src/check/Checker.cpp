@@ -12,13 +12,16 @@ namespace fs = std::filesystem;
 
 namespace teien::check {
 
-fs::path Context::file(const std::string& gamePath) const {
-    fs::path f = folder.find(gamePath);
+fs::path Context::file(const std::string& gamePath) {
+    Lookup lookup = folder.findDetailed(gamePath);
     std::error_code ec;
-    return !f.empty() && fs::is_regular_file(f, ec) ? f : fs::path();
+    if (lookup.path.empty() || !fs::is_regular_file(lookup.path, ec)) return {};
+    const fs::path f = lookup.path;
+    if (asked_.insert(gamePath).second) found.emplace_back(gamePath, std::move(lookup));
+    return f;
 }
 
-std::optional<std::string> Context::read(const std::string& gamePath) const {
+std::optional<std::string> Context::read(const std::string& gamePath) {
     const fs::path f = file(gamePath);
     if (f.empty()) return std::nullopt;
     try {
@@ -128,6 +131,7 @@ std::vector<Problem> CheckGame(const fs::path& dir) {
     CheckScenario(cx);
     CheckRecords(cx);
     CheckScreenFiles(cx);
+    CheckNames(cx);
     // Files in the order they were first named, each file's problems in line order.
     std::map<std::string, std::size_t> rank;
     for (const Problem& p : cx.problems)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace teien::check {
@@ -29,6 +30,8 @@ class Context {
     GameFolder folder;
     ScenarioFacts scenario;
     std::vector<Problem> problems;
+    // Every game path found, once, in the order first asked, with where it led.
+    std::vector<std::pair<std::string, Lookup>> found;
 
     void error(const std::string& file, int line, const std::string& message) {
         problems.push_back({file, line, Severity::Error, message});
@@ -37,9 +40,12 @@ class Context {
         problems.push_back({file, line, Severity::Warning, message});
     }
     // The file behind a game path, when it is a regular file.
-    std::filesystem::path file(const std::string& gamePath) const;
+    std::filesystem::path file(const std::string& gamePath);
     // The bytes of a game file, or nothing when it is missing or unreadable.
-    std::optional<std::string> read(const std::string& gamePath) const;
+    std::optional<std::string> read(const std::string& gamePath);
+
+  private:
+    std::set<std::string> asked_;
 };
 
 enum class Kind { Picture, Wave, Midi, Video };
@@ -55,5 +61,8 @@ std::string Shown(const std::string& gamePath);
 void CheckScenario(Context& cx);
 void CheckRecords(Context& cx);
 void CheckScreenFiles(Context& cx);
+// The names on disk: files found only through a name another tool mangled, names the game
+// cannot tell apart, names that hold a backslash.
+void CheckNames(Context& cx);
 
 } // namespace teien::check

@@ -1,4 +1,5 @@
 #include "check/Checker.h"
+#include "support/ArchiveWriter.h"
 #include "support/Command.h"
 #include "support/Harness.h"
 
@@ -175,4 +176,44 @@ TEST(Check, Summary) {
     EXPECT_EQ(check::Summary({e, e, w, w}), "2 errors, 2 warnings");
     EXPECT_EQ(check::FormatProblem(e), "datafile:2: error: x");
     EXPECT_EQ(check::FormatProblem(w), "state.dat: warning: y");
+}
+
+TEST(Check, NamesLeftByOtherTools) {
+    test::TempGame game("check/base");
+    // unzip on a ZIP made on Windows: 題名 lands as E6 DE FB 2B; ｱ and ｲ both as A6.
+    const test::ArchiveEntries entries = {
+        {cp("Data/題名.jpg"), "\xFF\xD8\xFF\xE0"},
+        {cp("midi/ｱ.mid"), "MThd"},
+        {cp("midi/表.mid"), "MThd"},
+    };
+    test::writeBytes(game.dir() / "game.zip", test::zipArchive(entries));
+    const auto r = test::runCommand("cd '" + game.dir().string() + "' && unzip -q game.zip");
+    ASSERT_EQ(r.status, 0);
+    game.write("list.dat", test::gameText("3\nｱ\nｲ\n表\n"));
+    // Names made on disk: one in two cases, one with a backslash inside.
+    game.write("data/abc.jpg", "\xFF\xD8\xFF\xE0");
+    game.write("Data/ABC.jpg", "\xFF\xD8\xFF\xE0");
+    game.write("se/a\\b.wav", "RIFF");
+    const std::string advice =
+        " (names mangled by an unzip tool: import the original archive with teien --import)";
+    const struct {
+        const char* file;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"Data\\題名.jpg",
+         {R"(Data\題名.jpg: warning: stored as "\xE6\xDE\xFB+.jpg", read as 題名.jpg)" + advice}},
+        {"midi\\ｱ.mid", {R"(midi\ｱ.mid: warning: stored as "\xA6.mid", read as ｱ.mid)" + advice}},
+        {"midi\\ｲ.mid",
+         {R"(midi\ｲ.mid: warning: ambiguous: the name mangles like midi\ｱ.mid and reads the same file)" +
+          advice}},
+        {"midi\\表.mid",
+         {R"(midi\表.mid: warning: stored as "\xF2\x5C.mid", read as 表.mid)" + advice}},
+        {"Data\\ABC.jpg",
+         {R"(Data\ABC.jpg: warning: "data\abc.jpg" is the same name in another case: the game opens only one of them)"}},
+        {"se\\a\\x5Cb.wav",
+         {R"(se\a\x5Cb.wav: warning: the name holds a backslash, which the game reads between folders)" +
+          advice}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(problemsOf(game, c.file), c.problems) << c.file;
 }
