@@ -54,6 +54,9 @@ TEST(ReadOnlyGame, SavesGoToTheUsersFolderAndLoadFromThere) {
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
     ASSERT_EQ(test::runCommand("chown -R nobody:nogroup " + quoted(home)).status, 0);
+    // The build may lie where that user cannot go.
+    const fs::path program = base.dir() / "teien";
+    fs::copy_file(TEIEN_BINARY, program);
     const auto before = listing(game);
     auto play = [&](const char* script) {
         return test::runCommand(
