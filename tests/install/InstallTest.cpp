@@ -53,10 +53,12 @@ TEST_F(Installed, PutsEachFileInItsUsualPlace) {
     const char* files[] = {
         "bin/teien",
         "share/man/man6/teien.6",
-        "share/applications/teien.desktop",
+        "share/applications/" TEIEN_APP_ID ".desktop",
+        "share/metainfo/" TEIEN_APP_ID ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/teien.svg",
         "share/icons/hicolor/48x48/apps/teien.png",
         TEIEN_INSTALLED_VIDEO_MODULE,
+        "share/teien/demo/datafile",
     };
     for (const char* f : files)
         EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
@@ -72,10 +74,12 @@ TEST_F(Installed, InstalledProgramRunsAndItsMenuEntryNamesIt) {
                                   std::to_string(TEIEN_VERSION_MINOR) + "." +
                                   std::to_string(TEIEN_VERSION_PATCH) + "\n");
 
-    const std::string entry = readText(prefix_ / "share/applications/teien.desktop");
+    const std::string entry = readText(prefix_ / "share/applications/" TEIEN_APP_ID ".desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
-    for (const char* line : {"\nType=Application\n", "\nExec=teien %f\n", "\nIcon=teien\n",
-                             "\nTerminal=false\n", "\nCategories=Game;AdventureGame;\n"})
+    for (const char* line :
+         {"\nType=Application\n", "\nExec=teien %f\n", "\nIcon=teien\n", "\nTerminal=false\n",
+          "\nCategories=Game;AdventureGame;\n",
+          "\nMimeType=application/zip;application/x-lha;application/x-cd-image;\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
 }
 
