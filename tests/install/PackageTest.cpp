@@ -35,6 +35,9 @@ std::string readBytes(const fs::path& p) {
 }
 
 const std::string kId = TEIEN_APP_ID;
+const std::string kVersion = std::to_string(TEIEN_VERSION_MAJOR) + "." +
+                             std::to_string(TEIEN_VERSION_MINOR) + "." +
+                             std::to_string(TEIEN_VERSION_PATCH);
 const std::string kDemo = "usr/share/teien/demo";
 
 // A game folder as its relative names, each with its size and a hash of its bytes ("/" for a
@@ -69,7 +72,8 @@ class Package : public ::testing::Test {
         fs::create_directories(dir_);
         fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
-        const Result cpack = run(quoted(TEIEN_CPACK) + " --config " +
+        // CPack writes the demo's Japanese names into the package only in a UTF-8 locale.
+        const Result cpack = run("LC_ALL=C.UTF-8 " + quoted(TEIEN_CPACK) + " --config " +
                                  quoted(fs::path(TEIEN_BUILD_DIR) / "CPackConfig.cmake") + " -B " +
                                  quoted(dir_ / "out"));
         ASSERT_EQ(cpack.status, 0) << cpack.output;
@@ -95,6 +99,7 @@ struct Entry {
 std::map<std::string, Entry> listing(const fs::path& deb) {
     const Result c = run("LC_ALL=C.UTF-8 dpkg -c " + quoted(deb));
     std::map<std::string, Entry> out;
+    if (c.status != 0) return out;
     std::istringstream lines(c.output);
     std::string line;
     while (std::getline(lines, line)) {
@@ -145,9 +150,7 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
     EXPECT_FALSE(entries.count(kDemo + "/tools"));
 
     const Result fields = run("dpkg-deb -f " + quoted(deb_) + " Package Version Section");
-    EXPECT_EQ(fields.output, "Package: teien\nVersion: " + std::to_string(TEIEN_VERSION_MAJOR) +
-                                 "." + std::to_string(TEIEN_VERSION_MINOR) + "." +
-                                 std::to_string(TEIEN_VERSION_PATCH) + "\nSection: games\n");
+    EXPECT_EQ(fields.output, "Package: teien\nVersion: " + kVersion + "\nSection: games\n");
     const std::string depends = run("dpkg-deb -f " + quoted(deb_) + " Depends").output;
     for (const char* dep : {"libqt6widgets6", "libfluidsynth3", "libsdl2", "libavcodec59",
                             "fonts-ipafont-gothic", "timgm6mb-soundfont | sf2-soundfont-gm"})
@@ -160,18 +163,16 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
         run("desktop-file-validate " + quoted(share / "applications" / (kId + ".desktop")));
     EXPECT_EQ(desktop.status, 0);
     EXPECT_EQ(desktop.output, "");
-    const Result meta = run("appstreamcli validate --no-net --pedantic " +
+    const Result meta = run("LC_ALL=C.UTF-8 appstreamcli validate --no-net --pedantic " +
                             quoted(share / "metainfo" / (kId + ".metainfo.xml")));
     EXPECT_EQ(meta.status, 0);
     EXPECT_EQ(meta.output, "✔ Validation was successful.\n");
-    const Result unpacked = run("appstreamcli validate-tree --no-net --pedantic " + quoted(root_));
+    const Result unpacked =
+        run("LC_ALL=C.UTF-8 appstreamcli validate-tree --no-net --pedantic " + quoted(root_));
     EXPECT_EQ(unpacked.status, 0);
     EXPECT_EQ(unpacked.output, "✔ Validation was successful.\n");
     const std::string metainfo = readBytes(share / "metainfo" / (kId + ".metainfo.xml"));
-    EXPECT_NE(metainfo.find("<release version=\"" + std::to_string(TEIEN_VERSION_MAJOR) + "." +
-                            std::to_string(TEIEN_VERSION_MINOR) + "." +
-                            std::to_string(TEIEN_VERSION_PATCH) + "\""),
-              std::string::npos)
+    EXPECT_NE(metainfo.find("<release version=\"" + kVersion + "\""), std::string::npos)
         << "a release names this version";
 }
 
