@@ -1,3 +1,4 @@
+#include "library/LastGame.h"
 #include "support/Command.h"
 #include "support/Harness.h"
 
@@ -148,6 +149,8 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
     EXPECT_EQ(demoEntries, static_cast<int>(demo.size()));
     EXPECT_EQ(tree(root_ / kDemo), demo);
     EXPECT_FALSE(entries.count(kDemo + "/tools"));
+    // Where the program, started from the menu, looks for it.
+    EXPECT_EQ(teien::library::installedDemo(root_ / "usr/bin"), root_ / kDemo);
 
     const Result fields = run("dpkg-deb -f " + quoted(deb_) + " Package Version Section");
     EXPECT_EQ(fields.output, "Package: teien\nVersion: " + kVersion + "\nSection: games\n");
