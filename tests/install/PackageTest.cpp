@@ -155,8 +155,9 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
     const Result fields = run("dpkg-deb -f " + quoted(deb_) + " Package Version Section");
     EXPECT_EQ(fields.output, "Package: teien\nVersion: " + kVersion + "\nSection: games\n");
     const std::string depends = run("dpkg-deb -f " + quoted(deb_) + " Depends").output;
-    for (const char* dep : {"libqt6widgets6", "libfluidsynth3", "libsdl2", "libavcodec59",
-                            "fonts-ipafont-gothic", "timgm6mb-soundfont | sf2-soundfont-gm"})
+    for (const char* dep :
+         {"libqt6widgets6", "libfluidsynth3", "libsdl2", "libavcodec59", "libarchive13",
+          "fonts-ipafont-gothic", "timgm6mb-soundfont | sf2-soundfont-gm"})
         EXPECT_NE(depends.find(dep), std::string::npos) << dep << " in " << depends;
 
     // The menu entry and the metadata, each alone and together with the icon, as a software
