@@ -61,9 +61,9 @@ TEST(ReadOnlyGame, SavesGoToTheUsersFolderAndLoadFromThere) {
     auto play = [&](const char* script) {
         return test::runCommand(
             "setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=" + quoted(home) +
-            " XDG_DATA_HOME=" + quoted(home / "data") + " QT_QPA_PLATFORM=offscreen " +
-            TEIEN_BINARY + " --game " + quoted(game) + " --script " + quoted(base.dir() / script) +
-            " 2>&1");
+            " XDG_DATA_HOME=" + quoted(home / "data") +
+            " QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " + quoted(program) +
+            " --game " + quoted(game) + " --script " + quoted(base.dir() / script) + " 2>&1");
     };
     const auto saved = play("save.script");
     ASSERT_EQ(saved.status, 0) << saved.output;

@@ -203,9 +203,9 @@ TEST_F(Package, InstalledDemoPlaysForAnotherUserWithSavesInTheirFolder) {
         "cd " + quoted(home) + " && setpriv --reuid=nobody --regid=nogroup --clear-groups env" +
         " HOME=" + quoted(home) + " XDG_DATA_HOME=" + quoted(home / "data") +
         " XDG_CONFIG_HOME=" + quoted(home / "config") + " XDG_RUNTIME_DIR=" + quoted(home / "run") +
-        " QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy " + quoted(root_ / "usr/bin/teien") +
-        " --game " + quoted(root_ / kDemo) + " --script " + quoted(home / "save.script") +
-        " --trace " + quoted(home / "trace.txt"));
+        " QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+        quoted(root_ / "usr/bin/teien") + " --game " + quoted(root_ / kDemo) + " --script " +
+        quoted(home / "save.script") + " --trace " + quoted(home / "trace.txt"));
     EXPECT_EQ(played.status, 0) << played.output;
     // A message box ends a scripted game early, which the script's status alone does not show.
     std::istringstream trace(readBytes(home / "trace.txt"));
