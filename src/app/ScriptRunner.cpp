@@ -4,7 +4,9 @@
 #include "app/Startup.h"
 #include "platform/Render.h"
 
+#include <QBuffer>
 #include <QString>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -241,7 +243,14 @@ int ScriptRunner::step(const ScriptStep& s) {
     } else if (s.verb == "screenshot") {
         std::filesystem::path file = a[0];
         if (file.is_relative()) file = options_.scriptDir / file;
-        if (!renderClient(w.controls()).save(QString::fromStdString(file.string()), "PNG"))
+        // Encoded here and written by path bytes: the name need not be UTF-8.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        std::ofstream out;
+        if (renderClient(w.controls()).save(&buffer, "PNG"))
+            out.open(file, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(png.constData(), png.size()))
             return scriptError(s, "cannot write " + file.string());
     } else if (s.verb == "dump") {
         std::vector<Control*> all = w.controls();

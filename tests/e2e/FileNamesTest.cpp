@@ -7,6 +7,7 @@
 #include "platform/media/Wave.h"
 #include "support/Command.h"
 #include "support/DemoScript.h"
+#include "support/Files.h"
 #include "support/Harness.h"
 #include "support/QuietHost.h"
 
@@ -18,11 +19,6 @@ namespace fs = std::filesystem;
 using namespace teien;
 
 namespace {
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (auto at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -37,7 +33,7 @@ void copyDemo(const fs::path& to, bool cp932) {
     fs::remove_all(to / "tools");
     fs::rename(to / "se" / "door.wav", to / "se" / fs::u8path("扉.wav"));
     fs::rename(to / "voice" / "souma01.wav", to / "voice" / fs::u8path("ソウマ一.wav"));
-    std::string story = readAll(to / "datafile");
+    std::string story = test::readFile(to / "datafile");
     replaceAll(story, "se\\door.wav", "se\\" + sjis::fromUtf8("扉.wav"));
     replaceAll(story, "voice\\souma01.wav", "voice\\" + sjis::fromUtf8("ソウマ一.wav"));
     std::ofstream(to / "datafile", std::ios::binary | std::ios::trunc) << story;
@@ -178,9 +174,9 @@ TEST(FileNames, TheDemoCopiedFromAWindowsDiskPlaysToItsEnd) {
                          "' --script " + q + "play.script' --trace " + q + "trace.txt' 2>&1");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("teien:"), std::string::npos) << r.output; // no warning
-    const std::string trace = readAll(base.dir() / "trace.txt");
+    const std::string trace = test::readFile(base.dir() / "trace.txt");
     EXPECT_EQ(trace.find(" msgbox "), std::string::npos);
     EXPECT_NE(trace.find("load Picture1 %GAME%\\Data\\題字.jpg"), std::string::npos);
-    EXPECT_EQ(readAll(dir / "save3.dat"), " 2 \r\n");
-    EXPECT_EQ(readAll(dir / "endlist.dat"), "4\r\n1\r\n1\r\n1\r\n1\r\n");
+    EXPECT_EQ(test::readFile(dir / "save3.dat"), " 2 \r\n");
+    EXPECT_EQ(test::readFile(dir / "endlist.dat"), "4\r\n1\r\n1\r\n1\r\n1\r\n");
 }

@@ -1,5 +1,6 @@
 // A game on a disc or in a system folder: its records and saves go to the player's own folder.
 #include "support/Command.h"
+#include "support/Files.h"
 #include "support/Harness.h"
 
 #include <algorithm>
@@ -11,15 +12,6 @@ namespace fs = std::filesystem;
 using namespace teien;
 
 namespace {
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
 
 // Up to the second choice, saved in slot 3.
 const std::string kSave = "wait 3000\nclick NewGameImage\nwait 2500\n" + test::readOn(30) +
@@ -53,17 +45,18 @@ TEST(ReadOnlyGame, SavesGoToTheUsersFolderAndLoadFromThere) {
     fs::permissions(base.dir(), fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
-    ASSERT_EQ(test::runCommand("chown -R nobody:nogroup " + quoted(home)).status, 0);
+    ASSERT_EQ(test::runCommand("chown -R nobody:nogroup " + test::shellQuoted(home)).status, 0);
     // The build may lie where that user cannot go.
     const fs::path program = base.dir() / "teien";
     fs::copy_file(TEIEN_BINARY, program);
     const auto before = listing(game);
     auto play = [&](const char* script) {
-        return test::runCommand(
-            "setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=" + quoted(home) +
-            " XDG_DATA_HOME=" + quoted(home / "data") +
-            " QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " + quoted(program) +
-            " --game " + quoted(game) + " --script " + quoted(base.dir() / script) + " 2>&1");
+        return test::runCommand("setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=" +
+                                test::shellQuoted(home) +
+                                " XDG_DATA_HOME=" + test::shellQuoted(home / "data") +
+                                " QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " +
+                                test::shellQuoted(program) + " --game " + test::shellQuoted(game) +
+                                " --script " + test::shellQuoted(base.dir() / script) + " 2>&1");
     };
     const auto saved = play("save.script");
     ASSERT_EQ(saved.status, 0) << saved.output;
@@ -71,7 +64,7 @@ TEST(ReadOnlyGame, SavesGoToTheUsersFolderAndLoadFromThere) {
     for (const auto& e : fs::recursive_directory_iterator(home / "data" / "teien" / "saves"))
         if (e.path().filename() == "save3.dat") keptSaves.push_back(e.path());
     ASSERT_EQ(keptSaves.size(), 1u);
-    EXPECT_EQ(readAll(keptSaves[0]), " 2 \r\n");
+    EXPECT_EQ(test::readFile(keptSaves[0]), " 2 \r\n");
     const auto loaded = play("load.script");
     EXPECT_EQ(loaded.status, 0) << loaded.output;
     EXPECT_EQ(listing(game), before);
@@ -81,11 +74,12 @@ TEST(ReadOnlyGame, SavesOptionNamesTheFolder) {
     test::TempGame game(fs::path(TEIEN_DEMO_DIR), true);
     const fs::path saves = game.dir() / "my saves";
     std::ofstream(game.dir() / "save.script") << kSave;
-    const auto r = test::runCommand(std::string(TEIEN_BINARY) + " --game " + quoted(game.dir()) +
-                                    " --saves " + quoted(saves) + " --script " +
-                                    quoted(game.dir() / "save.script") + " 2>&1");
+    const auto r =
+        test::runCommand(std::string(TEIEN_BINARY) + " --game " + test::shellQuoted(game.dir()) +
+                         " --saves " + test::shellQuoted(saves) + " --script " +
+                         test::shellQuoted(game.dir() / "save.script") + " 2>&1");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(readAll(saves / "save3.dat"), " 2 \r\n");
+    EXPECT_EQ(test::readFile(saves / "save3.dat"), " 2 \r\n");
     EXPECT_FALSE(game.exists("save3.dat"));
     EXPECT_TRUE(fs::exists(saves / "cgmode.dat"));
 }

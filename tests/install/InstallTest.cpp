@@ -1,4 +1,5 @@
 #include "support/Command.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
+using teien::test::readFile;
+using teien::test::shellQuoted;
 
 namespace {
 
@@ -18,18 +21,14 @@ Result run(const std::string& command) {
     return teien::test::runCommand(command + " 2>&1");
 }
 
-std::string quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
 // This build installed into a fresh prefix, removed at the end.
 class Installed : public ::testing::Test {
   protected:
     void SetUp() override {
         std::random_device rd;
         prefix_ = fs::temp_directory_path() / ("teien-install-" + std::to_string(rd()));
-        install_ = run(quoted(TEIEN_CMAKE) + " --install " + quoted(TEIEN_BUILD_DIR) +
-                       " --prefix " + quoted(prefix_));
+        install_ = run(shellQuoted(TEIEN_CMAKE) + " --install " + shellQuoted(TEIEN_BUILD_DIR) +
+                       " --prefix " + shellQuoted(prefix_));
     }
     void TearDown() override {
         std::error_code ec;
@@ -38,13 +37,6 @@ class Installed : public ::testing::Test {
     fs::path prefix_;
     Result install_;
 };
-
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 } // namespace
 
@@ -68,13 +60,13 @@ TEST_F(Installed, PutsEachFileInItsUsualPlace) {
 
 TEST_F(Installed, InstalledProgramRunsAndItsMenuEntryNamesIt) {
     ASSERT_EQ(install_.status, 0) << install_.output;
-    const Result version = run(quoted(prefix_ / "bin/teien") + " --version");
+    const Result version = run(shellQuoted(prefix_ / "bin/teien") + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "teien " + std::to_string(TEIEN_VERSION_MAJOR) + "." +
                                   std::to_string(TEIEN_VERSION_MINOR) + "." +
                                   std::to_string(TEIEN_VERSION_PATCH) + "\n");
 
-    const std::string entry = readText(prefix_ / "share/applications/" TEIEN_APP_ID ".desktop");
+    const std::string entry = readFile(prefix_ / "share/applications/" TEIEN_APP_ID ".desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
     for (const char* line :
          {"\nType=Application\n", "\nExec=teien %f\n", "\nIcon=teien\n", "\nTerminal=false\n",
@@ -86,12 +78,12 @@ TEST_F(Installed, InstalledProgramRunsAndItsMenuEntryNamesIt) {
 TEST_F(Installed, ManualPageFormatsWithoutWarnings) {
     ASSERT_EQ(install_.status, 0) << install_.output;
     const fs::path page = prefix_ / "share/man/man6/teien.6";
-    const std::string text = readText(page);
+    const std::string text = readFile(page);
     EXPECT_EQ(text.rfind(".TH TEIEN 6 ", 0), 0u);
     for (const char* option : {"\\-\\-check", "\\-\\-scale", "\\-\\-game", "\\-\\-help"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
     if (run("command -v groff").status != 0) GTEST_SKIP() << "groff is not installed";
-    const Result groff = run("groff -man -ww -z " + quoted(page));
+    const Result groff = run("groff -man -ww -z " + shellQuoted(page));
     EXPECT_EQ(groff.status, 0);
     EXPECT_EQ(groff.output, "");
 }

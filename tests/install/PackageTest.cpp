@@ -1,5 +1,6 @@
 #include "library/LastGame.h"
 #include "support/Command.h"
+#include "support/Files.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using teien::test::readFile;
+using teien::test::shellQuoted;
 
 namespace {
 
@@ -22,17 +25,6 @@ using Result = teien::test::CommandResult;
 // Standard output and error together.
 Result run(const std::string& command) {
     return teien::test::runCommand(command + " 2>&1");
-}
-
-std::string quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
-}
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 const std::string kId = TEIEN_APP_ID;
@@ -55,7 +47,7 @@ std::map<std::string, std::string> tree(const fs::path& dir) {
         if (it->is_directory()) {
             out[rel] = "/";
         } else {
-            const std::string bytes = readBytes(it->path());
+            const std::string bytes = readFile(it->path());
             out[rel] = std::to_string(bytes.size()) + " " +
                        std::to_string(std::hash<std::string>{}(bytes));
         }
@@ -74,15 +66,15 @@ class Package : public ::testing::Test {
         fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
         // CPack writes the demo's Japanese names into the package only in a UTF-8 locale.
-        const Result cpack = run("LC_ALL=C.UTF-8 " + quoted(TEIEN_CPACK) + " --config " +
-                                 quoted(fs::path(TEIEN_BUILD_DIR) / "CPackConfig.cmake") + " -B " +
-                                 quoted(dir_ / "out"));
+        const Result cpack = run("LC_ALL=C.UTF-8 " + shellQuoted(TEIEN_CPACK) + " --config " +
+                                 shellQuoted(fs::path(TEIEN_BUILD_DIR) / "CPackConfig.cmake") +
+                                 " -B " + shellQuoted(dir_ / "out"));
         ASSERT_EQ(cpack.status, 0) << cpack.output;
         for (const auto& e : fs::directory_iterator(dir_ / "out"))
             if (e.path().extension() == ".deb") deb_ = e.path();
         ASSERT_FALSE(deb_.empty()) << cpack.output;
         root_ = dir_ / "root";
-        const Result x = run("dpkg -x " + quoted(deb_) + " " + quoted(root_));
+        const Result x = run("dpkg -x " + shellQuoted(deb_) + " " + shellQuoted(root_));
         ASSERT_EQ(x.status, 0) << x.output;
     }
     void TearDown() override {
@@ -98,7 +90,7 @@ struct Entry {
 
 // dpkg -c: one line per entry, "MODE OWNER SIZE DATE TIME ./PATH".
 std::map<std::string, Entry> listing(const fs::path& deb) {
-    const Result c = run("LC_ALL=C.UTF-8 dpkg -c " + quoted(deb));
+    const Result c = run("LC_ALL=C.UTF-8 dpkg -c " + shellQuoted(deb));
     std::map<std::string, Entry> out;
     if (c.status != 0) return out;
     std::istringstream lines(c.output);
@@ -152,9 +144,9 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
     // Where the program, started from the menu, looks for it.
     EXPECT_EQ(teien::library::installedDemo(root_ / "usr/bin"), root_ / kDemo);
 
-    const Result fields = run("dpkg-deb -f " + quoted(deb_) + " Package Version Section");
+    const Result fields = run("dpkg-deb -f " + shellQuoted(deb_) + " Package Version Section");
     EXPECT_EQ(fields.output, "Package: teien\nVersion: " + kVersion + "\nSection: games\n");
-    const std::string depends = run("dpkg-deb -f " + quoted(deb_) + " Depends").output;
+    const std::string depends = run("dpkg-deb -f " + shellQuoted(deb_) + " Depends").output;
     for (const char* dep :
          {"libqt6widgets6", "libfluidsynth3", "libsdl2", "libavcodec59", "libarchive13",
           "fonts-ipafont-gothic", "timgm6mb-soundfont | sf2-soundfont-gm"})
@@ -164,18 +156,18 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
     // centre reads them.
     const fs::path share = root_ / "usr/share";
     const Result desktop =
-        run("desktop-file-validate " + quoted(share / "applications" / (kId + ".desktop")));
+        run("desktop-file-validate " + shellQuoted(share / "applications" / (kId + ".desktop")));
     EXPECT_EQ(desktop.status, 0);
     EXPECT_EQ(desktop.output, "");
     const Result meta = run("LC_ALL=C.UTF-8 appstreamcli validate --no-net --pedantic " +
-                            quoted(share / "metainfo" / (kId + ".metainfo.xml")));
+                            shellQuoted(share / "metainfo" / (kId + ".metainfo.xml")));
     EXPECT_EQ(meta.status, 0);
     EXPECT_EQ(meta.output, "✔ Validation was successful.\n");
     const Result unpacked =
-        run("LC_ALL=C.UTF-8 appstreamcli validate-tree --no-net --pedantic " + quoted(root_));
+        run("LC_ALL=C.UTF-8 appstreamcli validate-tree --no-net --pedantic " + shellQuoted(root_));
     EXPECT_EQ(unpacked.status, 0);
     EXPECT_EQ(unpacked.output, "✔ Validation was successful.\n");
-    const std::string metainfo = readBytes(share / "metainfo" / (kId + ".metainfo.xml"));
+    const std::string metainfo = readFile(share / "metainfo" / (kId + ".metainfo.xml"));
     EXPECT_NE(metainfo.find("<release version=\"" + kVersion + "\""), std::string::npos)
         << "a release names this version";
 }
@@ -199,16 +191,19 @@ TEST_F(Package, InstalledDemoPlaysForAnotherUserWithSavesInTheirFolder) {
     std::ofstream(home / "save.script", std::ios::binary) << script;
     fs::permissions(home / "save.script", fs::perms::others_read, fs::perm_options::add);
 
-    const Result played = run(
-        "cd " + quoted(home) + " && setpriv --reuid=nobody --regid=nogroup --clear-groups env" +
-        " HOME=" + quoted(home) + " XDG_DATA_HOME=" + quoted(home / "data") +
-        " XDG_CONFIG_HOME=" + quoted(home / "config") + " XDG_RUNTIME_DIR=" + quoted(home / "run") +
-        " QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-        quoted(root_ / "usr/bin/teien") + " --game " + quoted(root_ / kDemo) + " --script " +
-        quoted(home / "save.script") + " --trace " + quoted(home / "trace.txt"));
+    const Result played =
+        run("cd " + shellQuoted(home) +
+            " && setpriv --reuid=nobody --regid=nogroup --clear-groups env" +
+            " HOME=" + shellQuoted(home) + " XDG_DATA_HOME=" + shellQuoted(home / "data") +
+            " XDG_CONFIG_HOME=" + shellQuoted(home / "config") +
+            " XDG_RUNTIME_DIR=" + shellQuoted(home / "run") +
+            " QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+            shellQuoted(root_ / "usr/bin/teien") + " --game " + shellQuoted(root_ / kDemo) +
+            " --script " + shellQuoted(home / "save.script") + " --trace " +
+            shellQuoted(home / "trace.txt"));
     EXPECT_EQ(played.status, 0) << played.output;
     // A message box ends a scripted game early, which the script's status alone does not show.
-    std::istringstream trace(readBytes(home / "trace.txt"));
+    std::istringstream trace(readFile(home / "trace.txt"));
     std::string messages;
     for (std::string line; std::getline(trace, line);)
         if (line.find(" msgbox ") != std::string::npos) messages += line + "\n";
@@ -221,5 +216,5 @@ TEST_F(Package, InstalledDemoPlaysForAnotherUserWithSavesInTheirFolder) {
         for (const auto& game : fs::directory_iterator(saveRoot))
             if (fs::exists(game.path() / "save1.dat")) saves.push_back(game.path() / "save1.dat");
     ASSERT_EQ(saves.size(), 1u) << played.output;
-    EXPECT_EQ(readBytes(saves[0]), " 2 \r\n");
+    EXPECT_EQ(readFile(saves[0]), " 2 \r\n");
 }

@@ -2,6 +2,7 @@
 #include "platform/Sjis.h"
 #include "support/ArchiveWriter.h"
 #include "support/Command.h"
+#include "support/Files.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -17,6 +18,7 @@ using teien::library::ImportOptions;
 using teien::library::ImportResult;
 using teien::test::ArchiveEntries;
 using teien::test::ArchiveEntry;
+using teien::test::readFile;
 using Type = ArchiveEntry::Type;
 
 // A game under a top folder, its names in CP932 with 0x5C second bytes (表 95 5C, ソ 83 5C,
@@ -30,13 +32,6 @@ const std::vector<std::pair<std::string, std::string>> kGame = {
 
 std::string utf8(const std::string& cp932) {
     return teien::sjis::toUtf8(cp932);
-}
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 ArchiveEntries gameEntries(bool asUtf8, char separator = '/') {
@@ -151,7 +146,7 @@ const FormatCase kFormats[] = {
 
 TEST_P(ArchiveFormats, ImportsTheGameWithItsJapaneseNames) {
     const fs::path archive = GetParam().make(dir());
-    const std::string before = readAll(archive);
+    const std::string before = readFile(archive);
     EXPECT_TRUE(teien::library::looksLikeArchive(archive));
     std::vector<teien::library::ImportProgress> seen;
     ImportOptions options;
@@ -163,9 +158,9 @@ TEST_P(ArchiveFormats, ImportsTheGameWithItsJapaneseNames) {
     EXPECT_TRUE(r.refused.empty()) << r.refused.front();
     EXPECT_EQ(r.game, games() / utf8(kTop));
     for (const auto& [name, content] : kGame)
-        EXPECT_EQ(readAll(games() / utf8(name)), content) << utf8(name);
+        EXPECT_EQ(readFile(games() / utf8(name)), content) << utf8(name);
     EXPECT_EQ(library(), std::vector<std::string>{utf8(kTop)}); // nothing else left behind
-    EXPECT_EQ(readAll(archive), before);
+    EXPECT_EQ(readFile(archive), before);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().files, kGame.size());
     EXPECT_EQ(seen.back().bytes, 6u + 7 + 6);
@@ -201,8 +196,8 @@ TEST_F(ArchiveImport, DifferentGamesOfOneNameGetNamesOfTheirOwn) {
     teien::test::writeBytes(dir() / "y" / "\x83\x5C.zip", teien::test::zipArchive(flat2));
     EXPECT_EQ(import(dir() / "x" / "\x83\x5C.zip").game, games() / "ソ");
     EXPECT_EQ(import(dir() / "y" / "\x83\x5C.zip").game, games() / "ソ (2)");
-    EXPECT_EQ(readAll(games() / "G (2)" / "datafile"), "2");
-    EXPECT_EQ(readAll(games() / "ソ (2)" / "datafile"), "2");
+    EXPECT_EQ(readFile(games() / "G (2)" / "datafile"), "2");
+    EXPECT_EQ(readFile(games() / "ソ (2)" / "datafile"), "2");
 }
 
 TEST_F(ArchiveImport, HostileEntriesAreRefusedOnceEachAndTheRestImported) {
@@ -221,7 +216,7 @@ TEST_F(ArchiveImport, HostileEntriesAreRefusedOnceEachAndTheRestImported) {
     const ImportResult r = import(write("h.tar", teien::test::tarArchive(hostile)));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.game, games() / "ok");
-    EXPECT_EQ(readAll(games() / "ok" / "datafile"), "d");
+    EXPECT_EQ(readFile(games() / "ok" / "datafile"), "d");
     const std::vector<std::string> expected{
         "\"../x\" leaves the archive's folder (\"..\")",
         "\"/etc/x\" is an absolute path",

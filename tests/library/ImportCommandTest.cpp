@@ -2,6 +2,7 @@
 #include "support/ArchiveWriter.h"
 #include "support/Command.h"
 #include "support/DemoScript.h"
+#include "support/Files.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -13,13 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using teien::test::ArchiveEntries;
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using teien::test::readFile;
 
 // The demo as Windows tools pack it: under a top folder, names in CP932 (and no UTF-8 flag).
 ArchiveEntries demoEntries(char separator = '/') {
@@ -28,7 +23,7 @@ ArchiveEntries demoEntries(char separator = '/') {
         if (!e.is_regular_file()) continue;
         std::string name = "demo/" + fs::relative(e.path(), TEIEN_DEMO_DIR).string();
         std::replace(name.begin(), name.end(), '/', separator);
-        entries.push_back({teien::sjis::fromUtf8(name), readAll(e.path())});
+        entries.push_back({teien::sjis::fromUtf8(name), readFile(e.path())});
     }
     return entries;
 }
@@ -52,7 +47,7 @@ class ImportCommand : public ::testing::Test {
             "env -u DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME='" + (dir() / "data").string() +
             "' TMPDIR='" + (dir() / "tmp").string() + "' '" + TEIEN_BINARY + "' " + args + " 2>'" +
             (dir() / "err").string() + "'");
-        return {r.status, r.output, readAll(dir() / "err")};
+        return {r.status, r.output, readFile(dir() / "err")};
     }
 
     fs::path write(const std::string& name, const std::string& bytes) const {
@@ -124,8 +119,8 @@ TEST_F(ImportCommand, ArchivesOfTheDemoPlayToTheirEnd) {
                                (dir() / "demo.script").string() + "' --trace '" +
                                (dir() / "trace").string() + "'");
         EXPECT_EQ(r.status, 0) << name << r.err;
-        EXPECT_EQ(readAll(dir() / "trace").find("msgbox"), std::string::npos) << name;
-        EXPECT_EQ(readAll(dir() / "data" / "teien" / "games" / "demo" / "endlist.dat"),
+        EXPECT_EQ(readFile(dir() / "trace").find("msgbox"), std::string::npos) << name;
+        EXPECT_EQ(readFile(dir() / "data" / "teien" / "games" / "demo" / "endlist.dat"),
                   "4\r\n1\r\n1\r\n1\r\n1\r\n")
             << name;
     }

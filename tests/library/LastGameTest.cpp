@@ -3,8 +3,8 @@
 #include "support/Harness.h"
 
 #include <cstdlib>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace fs = std::filesystem;
 using namespace teien;
