@@ -10,16 +10,12 @@
 
 namespace fs = std::filesystem;
 using teien::test::readFile;
+const auto run = teien::test::runCommandWithErrors;
 using teien::test::shellQuoted;
 
 namespace {
 
 using Result = teien::test::CommandResult;
-
-// Standard output and error together.
-Result run(const std::string& command) {
-    return teien::test::runCommand(command + " 2>&1");
-}
 
 // This build installed into a fresh prefix, removed at the end.
 class Installed : public ::testing::Test {

@@ -16,16 +16,12 @@
 
 namespace fs = std::filesystem;
 using teien::test::readFile;
+const auto run = teien::test::runCommandWithErrors;
 using teien::test::shellQuoted;
 
 namespace {
 
 using Result = teien::test::CommandResult;
-
-// Standard output and error together.
-Result run(const std::string& command) {
-    return teien::test::runCommand(command + " 2>&1");
-}
 
 const std::string kId = TEIEN_APP_ID;
 const std::string kVersion = std::to_string(TEIEN_VERSION_MAJOR) + "." +

@@ -18,4 +18,8 @@ CommandResult runCommand(const std::string& shellCommand) {
     return r;
 }
 
+CommandResult runCommandWithErrors(const std::string& shellCommand) {
+    return runCommand(shellCommand + " 2>&1");
+}
+
 } // namespace teien::test

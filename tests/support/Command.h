@@ -10,5 +10,7 @@ struct CommandResult {
 };
 
 CommandResult runCommand(const std::string& shellCommand);
+// The same, with standard error in the output too.
+CommandResult runCommandWithErrors(const std::string& shellCommand);
 
 } // namespace teien::test
