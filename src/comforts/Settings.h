@@ -1,0 +1,49 @@
+#pragma once
+// The player's own settings for the comforts, kept in $XDG_CONFIG_HOME/teien/teien.conf as
+// "name=value" lines. The game's own switches and "state.dat" are not here.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace teien::comforts {
+
+struct Settings {
+    bool clickAdvances = true; // a left click anywhere reads on
+    bool skipUnread = false;   // skipping also passes text not yet read
+    int autoWaitMs = 1500;     // auto mode: the wait after each page...
+    int autoPerCharMs = 80;    // ...and this much more per character of the page
+    int musicVolume = 100;     // 0..100
+    int effectsVolume = 100;
+    int voiceVolume = 100;
+    bool mute = false;
+    bool fullscreen = false;
+    bool fullscreenSmooth = false; // fill the screen smoothly instead of whole scales
+
+    // A scripted run starts from these: clicks act exactly as in the old player.
+    static Settings scripted();
+    bool operator==(const Settings&) const = default;
+};
+
+struct SettingName {
+    const char* name; // "click-advance"
+    const char* help; // one line for --help and the manual page
+};
+// Every setting, in the order teien.conf writes them.
+const std::vector<SettingName>& settingNames();
+// Sets one setting from its text; false when the name is unknown or the value is not valid
+// for it (the setting then stays as it was).
+bool setSetting(Settings& s, const std::string& name, const std::string& value);
+// The text a setting is written as; empty for an unknown name.
+std::string settingText(const Settings& s, const std::string& name);
+
+// $XDG_CONFIG_HOME/teien/teien.conf
+std::filesystem::path settingsFile();
+// A missing file gives the defaults quietly; an unreadable or bad one gives the defaults and
+// one warning naming the file and the fault.
+Settings loadSettings(const std::filesystem::path& file,
+                      const std::function<void(const std::string&)>& warn);
+// Written atomically, its folder made when missing; false (and nothing changed) on failure.
+bool saveSettings(const std::filesystem::path& file, const Settings& s);
+
+} // namespace teien::comforts
