@@ -1,0 +1,181 @@
+#include "comforts/Settings.h"
+
+#include "library/UserFolders.h"
+#include "platform/GameFolder.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace teien::comforts {
+
+namespace {
+
+// How one setting is read and written: a flag or a whole number in a range, and where it lives.
+struct Entry {
+    SettingName name;
+    bool Settings::*flag;
+    int Settings::*number;
+    int min, max;
+};
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> all = {
+        {{"click-advance", "1: a left click anywhere reads on; 0: only the arrow does (0|1)"},
+         &Settings::clickAdvances,
+         nullptr,
+         0,
+         1},
+        {{"skip-unread", "1: skipping also passes text not read yet (0|1)"},
+         &Settings::skipUnread,
+         nullptr,
+         0,
+         1},
+        {{"auto-wait", "auto mode: milliseconds to wait after each page (0..60000)"},
+         nullptr,
+         &Settings::autoWaitMs,
+         0,
+         60000},
+        {{"auto-per-char", "auto mode: milliseconds more for each character (0..1000)"},
+         nullptr,
+         &Settings::autoPerCharMs,
+         0,
+         1000},
+        {{"volume-music", "music volume (0..100)"}, nullptr, &Settings::musicVolume, 0, 100},
+        {{"volume-effects", "sound effects volume (0..100)"},
+         nullptr,
+         &Settings::effectsVolume,
+         0,
+         100},
+        {{"volume-voice", "voice volume (0..100)"}, nullptr, &Settings::voiceVolume, 0, 100},
+        {{"mute", "1: no sound at all (0|1)"}, &Settings::mute, nullptr, 0, 1},
+        {{"fullscreen", "1: start in fullscreen (0|1)"}, &Settings::fullscreen, nullptr, 0, 1},
+        {{"fullscreen-smooth", "1: fullscreen fills the screen smoothly; 0: whole scales (0|1)"},
+         &Settings::fullscreenSmooth,
+         nullptr,
+         0,
+         1},
+    };
+    return all;
+}
+
+const Entry* find(const std::string& name) {
+    for (const Entry& e : entries())
+        if (name == e.name.name) return &e;
+    return nullptr;
+}
+
+// A whole decimal number and nothing else: no sign, no blanks, no fraction.
+bool parseNumber(const std::string& text, int min, int max, int& value) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    int v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max) return false;
+    value = v;
+    return true;
+}
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// What is wrong with a line of teien.conf; empty when it is a comment, blank or a good setting.
+std::string lineFault(Settings& s, std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back(); // edited on Windows
+    const std::string t = trimmed(line);
+    if (t.empty() || t.front() == '#') return {};
+    const auto eq = t.find('=');
+    if (eq == std::string::npos) return "no \"=\" in \"" + t + "\"";
+    const std::string name = trimmed(t.substr(0, eq));
+    const std::string value = trimmed(t.substr(eq + 1));
+    const Entry* e = find(name);
+    if (!e) return "unknown setting \"" + name + "\"";
+    if (!setSetting(s, name, value))
+        return "bad value \"" + value + "\" for " + name + " (" + std::to_string(e->min) + ".." +
+               std::to_string(e->max) + ")";
+    return {};
+}
+
+} // namespace
+
+Settings Settings::scripted() {
+    Settings s;
+    s.clickAdvances = false;
+    return s;
+}
+
+const std::vector<SettingName>& settingNames() {
+    static const std::vector<SettingName> names = [] {
+        std::vector<SettingName> out;
+        for (const Entry& e : entries())
+            out.push_back(e.name);
+        return out;
+    }();
+    return names;
+}
+
+bool setSetting(Settings& s, const std::string& name, const std::string& value) {
+    const Entry* e = find(name);
+    int v = 0;
+    if (!e || !parseNumber(value, e->min, e->max, v)) return false;
+    if (e->flag)
+        s.*(e->flag) = v != 0;
+    else
+        s.*(e->number) = v;
+    return true;
+}
+
+std::string settingText(const Settings& s, const std::string& name) {
+    const Entry* e = find(name);
+    if (!e) return {};
+    return e->flag ? (s.*(e->flag) ? "1" : "0") : std::to_string(s.*(e->number));
+}
+
+fs::path settingsFile() {
+    return library::configDir() / "teien.conf";
+}
+
+Settings loadSettings(const fs::path& file, const std::function<void(const std::string&)>& warn) {
+    std::string bytes;
+    try {
+        bytes = readFileBytes(file);
+    } catch (const std::system_error& e) {
+        if (e.code() != std::errc::no_such_file_or_directory)
+            warn(file.string() + ": " + e.code().message() + "; the defaults are used");
+        return {};
+    }
+    // A byte order mark some editors put before UTF-8 text.
+    std::size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    Settings s;
+    for (int line = 1; pos < bytes.size(); ++line) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string fault = lineFault(s, bytes.substr(pos, end - pos));
+        if (!fault.empty()) {
+            warn(file.string() + ":" + std::to_string(line) + ": " + fault +
+                 "; the defaults are used");
+            return {};
+        }
+        pos = end + 1;
+    }
+    return s;
+}
+
+bool saveSettings(const fs::path& file, const Settings& s) {
+    std::string text = "# Teien's settings: name=value, one a line (teien --help lists them).\n";
+    for (const SettingName& n : settingNames())
+        text += std::string("\n# ") + n.help + "\n" + n.name + "=" + settingText(s, n.name) + "\n";
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    try {
+        writeFileAtomically(file, text);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+} // namespace teien::comforts

@@ -1,0 +1,162 @@
+#include "comforts/Settings.h"
+#include "support/Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace teien;
+using comforts::Settings;
+
+namespace {
+struct Loaded {
+    Settings settings;
+    std::vector<std::string> warnings;
+};
+
+Loaded load(const fs::path& file) {
+    Loaded l;
+    l.settings =
+        comforts::loadSettings(file, [&](const std::string& w) { l.warnings.push_back(w); });
+    return l;
+}
+
+Settings unusual() {
+    Settings s;
+    s.clickAdvances = false;
+    s.skipUnread = true;
+    s.autoWaitMs = 60000;
+    s.autoPerCharMs = 0;
+    s.musicVolume = 7;
+    s.effectsVolume = 0;
+    s.voiceVolume = 99;
+    s.mute = true;
+    s.fullscreen = true;
+    s.fullscreenSmooth = true;
+    return s;
+}
+} // namespace
+
+TEST(Settings, NamesComeInTheFileOrderEachWithHelp) {
+    std::vector<std::string> names;
+    for (const auto& n : comforts::settingNames()) {
+        names.push_back(n.name);
+        EXPECT_NE(std::string(n.help), "") << n.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"click-advance", "skip-unread", "auto-wait",
+                                               "auto-per-char", "volume-music", "volume-effects",
+                                               "volume-voice", "mute", "fullscreen",
+                                               "fullscreen-smooth"}));
+    Settings scripted = Settings::scripted();
+    EXPECT_FALSE(scripted.clickAdvances);
+    scripted.clickAdvances = true;
+    EXPECT_EQ(scripted, Settings());
+}
+
+TEST(Settings, RoundTripThroughANewFolder) {
+    test::TempGame home;
+    const fs::path file = home.dir() / "config" / "teien" / "teien.conf";
+    ASSERT_TRUE(comforts::saveSettings(file, unusual()));
+    const Loaded l = load(file);
+    EXPECT_EQ(l.settings, unusual());
+    EXPECT_TRUE(l.warnings.empty());
+    // Every setting is written, so a user can see what there is to change.
+    const std::string text = home.read("config/teien/teien.conf");
+    for (const auto& n : comforts::settingNames())
+        EXPECT_NE(text.find(std::string("\n") + n.name + "="), std::string::npos) << n.name;
+}
+
+TEST(Settings, AMissingFileGivesTheDefaultsQuietly) {
+    test::TempGame home;
+    const Loaded l = load(home.dir() / "none" / "teien.conf");
+    EXPECT_EQ(l.settings, Settings());
+    EXPECT_TRUE(l.warnings.empty());
+}
+
+TEST(Settings, AHandWrittenFileWithCommentsAndBlanks) {
+    test::TempGame home;
+    home.write("teien.conf", "\xEF\xBB\xBF# mine\n\n  auto-wait = 2000 \r\nmute=1\n# end");
+    const Loaded l = load(home / "teien.conf");
+    Settings expected;
+    expected.autoWaitMs = 2000;
+    expected.mute = true;
+    EXPECT_EQ(l.settings, expected);
+    EXPECT_TRUE(l.warnings.empty());
+}
+
+TEST(Settings, ABadFileGivesTheDefaultsAndOneWarning) {
+    struct Case {
+        const char* text;
+        const char* warning; // after the file's path
+    };
+    const Case cases[] = {
+        {"mute=1\nvolume=5\n", ":2: unknown setting \"volume\"; the defaults are used"},
+        {"mute=1\n\nfullscreen\n", ":3: no \"=\" in \"fullscreen\"; the defaults are used"},
+        {"mute=2\n", ":1: bad value \"2\" for mute (0..1); the defaults are used"},
+        {"mute=\n", ":1: bad value \"\" for mute (0..1); the defaults are used"},
+        {"auto-wait=60001\n",
+         ":1: bad value \"60001\" for auto-wait (0..60000); the defaults are used"},
+        {"volume-voice=-1\n",
+         ":1: bad value \"-1\" for volume-voice (0..100); the defaults are used"},
+        {"volume-music=5.5\n",
+         ":1: bad value \"5.5\" for volume-music (0..100); the defaults are used"},
+        {"auto-per-char=99999999999\n",
+         ":1: bad value \"99999999999\" for auto-per-char (0..1000); the defaults are used"},
+        {"mute=1\nmute=1 # on\n",
+         ":2: bad value \"1 # on\" for mute (0..1); the defaults are used"},
+        {"=1\n", ":1: unknown setting \"\"; the defaults are used"},
+    };
+    for (const Case& c : cases) {
+        test::TempGame home;
+        home.write("teien.conf", c.text);
+        const Loaded l = load(home / "teien.conf");
+        EXPECT_EQ(l.settings, Settings()) << c.text;
+        EXPECT_EQ(l.warnings, std::vector<std::string>{(home / "teien.conf").string() + c.warning})
+            << c.text;
+    }
+}
+
+TEST(Settings, AnUnreadableFileGivesTheDefaultsAndOneWarning) {
+    test::TempGame home;
+    fs::create_directories(home / "teien.conf");
+    const Loaded l = load(home / "teien.conf");
+    EXPECT_EQ(l.settings, Settings());
+    EXPECT_EQ(l.warnings, std::vector<std::string>{(home / "teien.conf").string() +
+                                                   ": Is a directory; the defaults are used"});
+}
+
+TEST(Settings, SetSettingRejectsBadValuesAndKeepsTheSetting) {
+    const std::pair<const char*, const char*> bad[] = {
+        {"mute", "yes"},         {"mute", "01x"},         {"click-advance", "2"},
+        {"auto-wait", "-5"},     {"auto-wait", "+5"},     {"auto-wait", " 5"},
+        {"volume-music", "101"}, {"volume-music", "1e2"}, {"volume-effects", ""},
+        {"no-such", "1"},
+    };
+    const Settings before = unusual();
+    for (const auto& [name, value] : bad) {
+        Settings s = before;
+        EXPECT_FALSE(comforts::setSetting(s, name, value)) << name << "=" << value;
+        EXPECT_EQ(s, before) << name << "=" << value;
+    }
+    Settings s;
+    for (const auto& n : comforts::settingNames())
+        ASSERT_TRUE(comforts::setSetting(s, n.name, comforts::settingText(unusual(), n.name)));
+    EXPECT_EQ(s, unusual());
+    EXPECT_EQ(comforts::settingText(s, "no-such"), "");
+}
+
+TEST(Settings, SaveToAPathUnderAFileFails) {
+    test::TempGame home;
+    home.write("file", "x");
+    EXPECT_FALSE(comforts::saveSettings(home / "file" / "teien.conf", Settings()));
+}
+
+TEST(Settings, TheFileLivesInTheConfigFolder) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+    EXPECT_EQ(comforts::settingsFile(), fs::path("/somewhere/config/teien/teien.conf"));
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
