@@ -2,7 +2,7 @@
 
 #include "platform/Sjis.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -11,17 +11,17 @@ namespace fs = std::filesystem;
 
 namespace teien::test {
 
-namespace {
-// Pictures and fonts need a GUI application; tests run offscreen.
+// Pictures and fonts need a GUI application, menus a widget one; tests run offscreen.
 void ensureApp() {
-    if (QGuiApplication::instance()) return;
+    if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "teien_tests";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    static QApplication app(argc, argv);
 }
 
+namespace {
 fs::path freshDir() {
     std::random_device rd;
     fs::path dir =

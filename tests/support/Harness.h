@@ -8,6 +8,9 @@
 
 namespace teien::test {
 
+// Makes the application the tests share, offscreen, if there is none yet; widgets work in it.
+void ensureApp();
+
 // A fresh copy of tests/data/<fixture> in a temporary folder, removed at the end.
 class TempGame {
   public:

@@ -1,0 +1,29 @@
+#include "ui/ComfortMenu.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+namespace teien {
+
+QString ComfortText(const char* caption) {
+    return QCoreApplication::translate("Comforts", caption);
+}
+
+QMenu* BuildComfortMenu(const std::vector<ComfortItem>& items,
+                        std::function<void(const std::string& id)> chosen, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    for (const ComfortItem& item : items) {
+        // A tab in the text is where QMenu draws its shortcut column: the key is shown as a
+        // shortcut is, right-aligned, but no QShortcut is made that could catch the key too.
+        QString text = ComfortText(item.caption);
+        if (!item.shortcut.isEmpty()) text += QLatin1Char('\t') + item.shortcut;
+        QAction* action = menu->addAction(text);
+        action->setCheckable(item.checkable);
+        action->setChecked(item.checked);
+        action->setEnabled(item.enabled);
+        QObject::connect(action, &QAction::triggered, menu, [chosen, id = item.id] { chosen(id); });
+    }
+    return menu;
+}
+
+} // namespace teien
