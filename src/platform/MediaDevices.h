@@ -21,6 +21,11 @@ class WaveDevice {
     // file empty or not a playable wave: the default chime plays instead.
     virtual void play(const std::filesystem::path& file, bool loop) = 0;
     virtual void stop() = 0;
+    // Whether a sound is still playing (a looping one always is until stopped).
+    virtual bool playing() const = 0;
+    // Called on the game thread (from dispatchPending or advance) when a sound that does not
+    // loop has played its last sample.
+    std::function<void()> onEnd;
 };
 
 // The MCI command-string device ("Open \"...\" alias MIDI1", "Status MIDI1 mode", ...).
@@ -49,10 +54,20 @@ class VideoDevice {
     std::function<void(const QImage& frame)> onFrame;
 };
 
+// The mixer's volume for each source, 0 to 1; applied from the next mixed block.
+struct Gains {
+    float music = 1.0f; // the MIDI device
+    float wave = 1.0f;  // the wave channel
+    float video = 1.0f; // the video's own sound
+    bool operator==(const Gains&) const = default;
+};
+
 // Everything that makes sound or moving pictures, and the clock that moves them.
 class MediaEngine {
   public:
     virtual ~MediaEngine() = default;
+    virtual void setGains(const Gains& gains) = 0;
+    virtual Gains gains() const = 0;
     virtual WaveDevice& wave() = 0;
     virtual MciDevice& mci() = 0;
     virtual VideoDevice& video() = 0;

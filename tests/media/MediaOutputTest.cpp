@@ -102,4 +102,42 @@ TEST(MediaOutput, WithoutDeviceMusicStillEndsAndWakesTheGame) {
     EXPECT_EQ(warnings.size(), 1u);
 }
 
+// The audio thread may finish a sound just before the game starts another: the end it
+// announced belongs to a sound no longer there and is not told.
+TEST(MediaOutput, AnEndOvertakenByANewSoundIsNotTold) {
+    TempDir dir;
+    const auto file = dir.write("s.wav", waveFile(44100, 1, 16, square(44100, 1, 16, 0.05)));
+    ScopedEnv driver("SDL_AUDIODRIVER", "teien-no-such-driver");
+    MediaOptions o;
+    o.realTime = true;
+    o.warn = [](const std::string&) {};
+    auto engine = createMediaEngine(o);
+    std::mutex m;
+    std::condition_variable cv;
+    bool woken = false;
+    engine->wakeUp = [&] {
+        std::lock_guard lock(m);
+        woken = true;
+        cv.notify_all();
+    };
+    auto awaitWake = [&] {
+        std::unique_lock lock(m);
+        const bool got = cv.wait_for(lock, std::chrono::seconds(10), [&] { return woken; });
+        woken = false;
+        return got;
+    };
+    int ends = 0;
+    engine->wave().onEnd = [&] { ++ends; };
+
+    engine->wave().play(file, false);
+    ASSERT_TRUE(awaitWake());
+    EXPECT_FALSE(engine->wave().playing());
+    engine->wave().play(file, false);
+    engine->dispatchPending();
+    EXPECT_EQ(ends, 0);
+    ASSERT_TRUE(awaitWake());
+    engine->dispatchPending();
+    EXPECT_EQ(ends, 1);
+}
+
 } // namespace

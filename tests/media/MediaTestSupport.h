@@ -149,10 +149,12 @@ class TempDir {
 
 // An engine on the virtual clock that keeps everything it mixed.
 struct VirtualRig {
-    explicit VirtualRig(const TempDir& dir, std::filesystem::path soundfont = {}) {
+    explicit VirtualRig(const TempDir& dir, std::filesystem::path soundfont = {},
+                        bool renderAudio = true) {
         MediaOptions o;
         o.resolve = dir.resolver();
         o.soundfont = std::move(soundfont);
+        o.renderAudio = renderAudio;
         o.warn = [this](const std::string& w) { warnings.push_back(w); };
         o.capture = [this](const int16_t* s, size_t frames) {
             sound.insert(sound.end(), s, s + frames * 2);

@@ -59,6 +59,53 @@ TEST(Wave, ANewSoundReplacesTheOld) {
         ASSERT_EQ(rig.sound[i], -8000) << i;
 }
 
+// Records each end of the wave channel with the virtual time it was told at.
+struct EndRig : VirtualRig {
+    explicit EndRig(const TempDir& dir) : VirtualRig(dir) {
+        engine->wave().onEnd = [this] { ends.push_back(engine->elapsedMs()); };
+    }
+    std::vector<int64_t> ends;
+};
+
+TEST(Wave, TellsItsEndOnceOnItsLastSample) {
+    TempDir dir;
+    const auto file = dir.write("s.wav", waveFile(44100, 1, 16, square(44100, 1, 16, 0.3)));
+    EndRig rig(dir);
+    WaveDevice& wave = rig.engine->wave();
+    EXPECT_FALSE(wave.playing());
+    wave.play(file, false);
+    EXPECT_TRUE(wave.playing());
+    rig.engine->advance(299);
+    EXPECT_TRUE(wave.playing());
+    EXPECT_TRUE(rig.ends.empty());
+    rig.engine->advance(701); // one call: the end must still fall on its own sample
+    EXPECT_EQ(rig.ends, std::vector<int64_t>{300});
+    EXPECT_FALSE(wave.playing());
+    EXPECT_GT(rig.peak(290, 300), 10000);
+    EXPECT_EQ(rig.peak(300, 1000), 0);
+}
+
+TEST(Wave, NoEndForALoopAStopOrAReplacedSound) {
+    TempDir dir;
+    const auto file = dir.write("s.wav", waveFile(44100, 1, 16, square(44100, 1, 16, 0.1)));
+    EndRig rig(dir);
+    WaveDevice& wave = rig.engine->wave();
+    wave.play(file, true);
+    rig.engine->advance(1000);
+    EXPECT_TRUE(wave.playing());
+    wave.stop();
+    EXPECT_FALSE(wave.playing());
+    wave.play(file, false);
+    rig.engine->advance(50);
+    wave.stop();
+    rig.engine->advance(500);
+    wave.play(file, false);
+    rig.engine->advance(50);
+    wave.play(file, false); // replaces the first: only the second one ends
+    rig.engine->advance(500);
+    EXPECT_EQ(rig.ends, std::vector<int64_t>{1000 + 50 + 500 + 50 + 100});
+}
+
 TEST(Wave, WhatCannotBePlayedGivesTheChime) {
     TempDir dir;
     const std::filesystem::path files[] = {
@@ -68,11 +115,12 @@ TEST(Wave, WhatCannotBePlayedGivesTheChime) {
         dir.write("text.wav", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e'}),
         dir.write("silent.wav", waveFile(22050, 1, 16, {}))};
     for (const auto& file : files) {
-        VirtualRig rig(dir);
+        EndRig rig(dir);
         rig.engine->wave().play(file, true);
         rig.engine->advance(1500);
         EXPECT_GT(rig.peak(0, 300), 2000) << file;
         EXPECT_EQ(rig.peak(1000, 1500), 0) << file;
+        EXPECT_EQ(rig.ends, std::vector<int64_t>{620}) << file; // the chime never loops
     }
 }
 

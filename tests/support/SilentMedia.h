@@ -10,6 +10,8 @@ namespace teien {
 class SilentMedia : public MediaEngine, WaveDevice, MciDevice, VideoDevice {
   public:
     explicit SilentMedia(PathResolver resolve) : resolve_(std::move(resolve)) {}
+    void setGains(const Gains& gains) override { gains_ = gains; }
+    Gains gains() const override { return gains_; }
     WaveDevice& wave() override { return *this; }
     MciDevice& mci() override { return *this; }
     VideoDevice& video() override { return *this; }
@@ -17,6 +19,7 @@ class SilentMedia : public MediaEngine, WaveDevice, MciDevice, VideoDevice {
     void dispatchPending() override {}
 
     void play(const std::filesystem::path&, bool) override {}
+    bool playing() const override { return false; }
     void stop() override {
         if (video_ == State::Playing) video_ = State::Stopped;
     }
@@ -33,6 +36,7 @@ class SilentMedia : public MediaEngine, WaveDevice, MciDevice, VideoDevice {
     PathResolver resolve_;
     std::map<std::string, bool> aliases_; // alias -> playing
     State video_ = State::Closed;
+    Gains gains_;
 };
 
 } // namespace teien

@@ -19,7 +19,7 @@ inline int64_t framesAt(int64_t us) {
 }
 
 struct Hub {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     bool realTime = false;
     std::function<void(const std::string&)> warn;
     // Guarded by mutex: work for the game thread, and whether dispatchPending is needed.
@@ -40,8 +40,9 @@ class Source {
     virtual void settle() {}
     // How far the next thing due lies, so virtual runs can stop exactly there.
     virtual int64_t framesToNextEvent() const { return kNever; }
-    // Adds frames of interleaved stereo into out and moves on; out null: move on silently.
-    virtual void mix(float* out, int frames) = 0;
+    // Adds frames of interleaved stereo, scaled by gain, into out and moves on; out null: move
+    // on silently. Whatever the gain, the source moves on exactly as it would at full volume.
+    virtual void mix(float* out, int frames, float gain) = 0;
 };
 
 } // namespace teien::media

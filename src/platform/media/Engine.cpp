@@ -47,6 +47,17 @@ class Engine final : public MediaEngine {
         }
     }
 
+    void setGains(const Gains& gains) override {
+        auto level = [](float g) { return std::isfinite(g) ? std::clamp(g, 0.0f, 1.0f) : 0.0f; };
+        std::lock_guard lock(hub_.mutex);
+        gains_ = {level(gains.music), level(gains.wave), level(gains.video)};
+    }
+
+    Gains gains() const override {
+        std::lock_guard lock(hub_.mutex);
+        return gains_;
+    }
+
     WaveDevice& wave() override { return wave_; }
     MciDevice& mci() override { return mci_; }
     VideoDevice& video() override { return video_; }
@@ -93,6 +104,7 @@ class Engine final : public MediaEngine {
   private:
     static constexpr int kBlock = 4096;
 
+    // In the order of the gains render() hands them.
     std::array<Source*, 3> sources() { return {&wave_, &mci_, &video_}; }
 
     float* buffer(int frames) {
@@ -111,8 +123,9 @@ class Engine final : public MediaEngine {
                 s->settle();
                 step = std::min(step, s->framesToNextEvent());
             }
-            for (Source* s : sources())
-                s->mix(out ? out + size_t(done) * 2 : nullptr, int(step));
+            const float gain[] = {gains_.wave, gains_.music, gains_.video};
+            for (size_t i = 0; i < sources().size(); ++i)
+                sources()[i]->mix(out ? out + size_t(done) * 2 : nullptr, int(step), gain[i]);
             done += int(step);
         }
         for (Source* s : sources())
@@ -214,6 +227,7 @@ class Engine final : public MediaEngine {
     int64_t virtualMs_ = 0;
     int64_t clock_ = 0;
     bool wakePosted_ = false; // guarded by the hub's mutex
+    Gains gains_;             // guarded by the hub's mutex
 
     SDL_AudioDeviceID device_ = 0;
     bool sdlAudio_ = false;

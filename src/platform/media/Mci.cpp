@@ -300,7 +300,7 @@ int64_t Mci::framesToNextEvent() const {
     return best;
 }
 
-void Mci::mix(float* out, int frames) {
+void Mci::mix(float* out, int frames, float gain) {
     bool playing = false;
     for (auto& [key, track] : tracks_) {
         if (!track.playing) continue;
@@ -316,8 +316,9 @@ void Mci::mix(float* out, int frames) {
         quietFrames_ += frames;
     scratch_.resize(size_t(frames) * 2);
     fluid_synth_write_float(synth_, frames, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+    // Rendered even when silenced, so the voices fade on their own time as they would aloud.
     for (size_t i = 0; i < scratch_.size(); ++i)
-        out[i] += scratch_[i];
+        out[i] += scratch_[i] * gain;
 }
 
 } // namespace teien::media

@@ -28,7 +28,7 @@ class Mci final : public MciDevice, public Source {
 
     void settle() override;
     int64_t framesToNextEvent() const override;
-    void mix(float* out, int frames) override;
+    void mix(float* out, int frames, float gain) override;
 
   private:
     struct Track {

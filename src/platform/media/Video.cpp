@@ -110,12 +110,12 @@ int64_t Video::framesToNextEvent() const {
     return next > 0 ? next : kNever;
 }
 
-void Video::mix(float* out, int frames) {
+void Video::mix(float* out, int frames, float gain) {
     if (state_ != State::Playing) return;
     const size_t n = std::min(size_t(frames) * 2, fifo_.size() - fifoHead_);
     if (out)
         for (size_t i = 0; i < n; ++i)
-            out[i] += fifo_[fifoHead_ + i];
+            out[i] += fifo_[fifoHead_ + i] * gain;
     fifoHead_ += n;
     pos_ += frames;
     if (pos_ >= endFrame_) {

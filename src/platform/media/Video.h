@@ -26,7 +26,7 @@ class Video final : public VideoDevice, public Source {
     void pump();
 
     int64_t framesToNextEvent() const override;
-    void mix(float* out, int frames) override;
+    void mix(float* out, int frames, float gain) override;
 
   private:
     void install(std::unique_ptr<Decoder> decoder, State state);

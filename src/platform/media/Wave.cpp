@@ -75,30 +75,50 @@ void Wave::play(const std::filesystem::path& file, bool loop) {
     sound_.swap(sound);
     pos_ = 0;
     loop_ = loop;
+    ++id_;
 }
 
 void Wave::stop() {
     std::shared_ptr<const Samples> old;
     std::lock_guard lock(hub_.mutex);
     sound_.swap(old);
+    ++id_;
 }
 
-void Wave::mix(float* out, int frames) {
+bool Wave::playing() const {
+    std::lock_guard lock(hub_.mutex);
+    return sound_ != nullptr;
+}
+
+int64_t Wave::framesToNextEvent() const {
+    if (!sound_ || loop_) return kNever;
+    return int64_t(sound_->size() - pos_) / 2;
+}
+
+void Wave::mix(float* out, int frames, float gain) {
     size_t want = size_t(frames) * 2;
     while (sound_ && want > 0) {
         const size_t n = std::min(want, sound_->size() - pos_);
         if (out) {
             const float* in = sound_->data() + pos_;
             for (size_t i = 0; i < n; ++i)
-                out[i] += in[i];
+                out[i] += in[i] * gain;
             out += n;
         }
         pos_ += n;
         want -= n;
-        if (pos_ == sound_->size()) {
-            pos_ = 0;
-            if (!loop_) sound_.reset();
-        }
+        if (pos_ < sound_->size()) continue;
+        pos_ = 0;
+        if (loop_) continue;
+        sound_.reset();
+        hub_.post([this, id = id_] {
+            {
+                // In real time a play or stop may come before the game thread sees the end.
+                std::lock_guard lock(hub_.mutex);
+                if (id != id_) return;
+            }
+            if (onEnd) onEnd();
+        });
     }
 }
 

@@ -20,7 +20,10 @@ class Wave final : public WaveDevice, public Source {
     explicit Wave(Hub& hub) : hub_(hub) {}
     void play(const std::filesystem::path& file, bool loop) override;
     void stop() override;
-    void mix(float* out, int frames) override;
+    bool playing() const override;
+
+    int64_t framesToNextEvent() const override;
+    void mix(float* out, int frames, float gain) override;
 
   private:
     Hub& hub_;
@@ -29,6 +32,7 @@ class Wave final : public WaveDevice, public Source {
     std::shared_ptr<const Samples> sound_;
     size_t pos_ = 0; // in samples
     bool loop_ = false;
+    uint64_t id_ = 0; // moves on at every play and stop: an end overtaken by either is not told
 };
 
 } // namespace teien::media
