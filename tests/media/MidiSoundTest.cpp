@@ -1,5 +1,7 @@
 #include "MediaTestSupport.h"
 
+#include <fluidsynth.h>
+
 using namespace teien;
 using namespace teien::testing;
 
@@ -46,6 +48,28 @@ TEST(MidiSound, WithoutSoundfontSongsKeepTimeInSilence) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(rig.peak(0, 501), 0);
     EXPECT_EQ(rig.warnings.size(), 1u);
+}
+
+// FluidSynth's reason for refusing a soundfont is told in our one warning, not on its own.
+TEST(MidiSound, ABrokenSoundfontIsToldInOneWarning) {
+    TempDir dir;
+    dir.write("half.mid", noteSong(480));
+    const auto font = dir.write("broken.sf2", Bytes(4096, 'x'));
+    VirtualRig rig(dir, font);
+    rig.engine->mci().send("Open \"%GAME%\\midi\\half.mid\" alias MIDI1");
+    EXPECT_EQ(rig.warnings,
+              std::vector<std::string>{"no soundfont could be loaded (" + font.string() +
+                                       ": Not a RIFF file): music is silent"});
+}
+
+// FluidSynth's errors reach the player through our warnings, its chatter not at all.
+TEST(MidiSound, FluidSynthSpeaksOnlyOfErrorsAndThroughUs) {
+    TempDir dir;
+    VirtualRig rig(dir);
+    fluid_log(FLUID_WARN, "chatter");
+    fluid_log(FLUID_INFO, "chatter");
+    fluid_log(FLUID_ERR, "trouble");
+    EXPECT_EQ(rig.warnings, std::vector<std::string>{"fluidsynth: trouble"});
 }
 
 } // namespace

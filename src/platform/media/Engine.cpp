@@ -1,6 +1,7 @@
 #include "platform/media/Engine.h"
 
 #include "platform/media/Common.h"
+#include "platform/media/LibraryLogs.h"
 #include "platform/media/Mci.h"
 #include "platform/media/Video.h"
 #include "platform/media/Wave.h"
@@ -23,7 +24,10 @@ using namespace media;
 class Engine final : public MediaEngine {
   public:
     explicit Engine(const MediaOptions& options)
-        : options_(options), video_(hub_, options.realTime || options.renderAudio),
+        : options_(options), fluidLog_([this](const std::string& message) {
+              if (hub_.warn) hub_.warn("fluidsynth: " + message);
+          }),
+          video_(hub_, options.realTime || options.renderAudio),
           mci_(hub_, options.resolve, options.soundfont, options.realTime || options.renderAudio,
                [this] { video_.close(); }),
           wave_(hub_) {
@@ -174,6 +178,7 @@ class Engine final : public MediaEngine {
 
     void startOutput() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        quietAlsa();
         std::string reason;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             sdlAudio_ = true;
@@ -219,6 +224,7 @@ class Engine final : public MediaEngine {
 
     MediaOptions options_;
     Hub hub_;
+    FluidSynthLog fluidLog_; // before the MIDI device, which may log as it goes
     Video video_;
     Mci mci_;
     Wave wave_;

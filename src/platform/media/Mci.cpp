@@ -1,6 +1,7 @@
 #include "platform/media/Mci.h"
 
 #include "platform/GameFolder.h"
+#include "platform/media/LibraryLogs.h"
 
 #include <fluidsynth.h>
 
@@ -229,8 +230,6 @@ fluid_settings_t* NewSynthSettings() {
 void Mci::ensureSynth() {
     if (synthTried_) return;
     synthTried_ = true;
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, nullptr, nullptr);
 
     std::vector<std::filesystem::path> candidates;
     if (!soundfont_.empty()) {
@@ -242,6 +241,11 @@ void Mci::ensureSynth() {
         candidates.emplace_back("/usr/share/sounds/sf2/TimGM6mb.sf2");
     }
 
+    // FluidSynth's reasons for refusing a soundfont go into our one warning.
+    std::string why;
+    FluidSynthLog hold([&why](const std::string& message) {
+        if (why.empty()) why = message;
+    });
     fluid_settings_t* settings = NewSynthSettings();
     fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
     bool loaded = false;
@@ -249,11 +253,13 @@ void Mci::ensureSynth() {
     for (const auto& c : candidates) {
         tried += (tried.empty() ? "" : ", ") + c.string();
         std::error_code ec;
+        why.clear();
         if (synth && std::filesystem::is_regular_file(c, ec) &&
             fluid_synth_sfload(synth, c.c_str(), 1) != FLUID_FAILED) {
             loaded = true;
             break;
         }
+        if (!why.empty()) tried += ": " + why;
     }
     if (!loaded) {
         if (synth) delete_fluid_synth(synth);
