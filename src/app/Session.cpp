@@ -38,6 +38,7 @@ Session::Session(const SessionOptions& options, Host& host)
 Session::~Session() {
     // Devices may call back into the window while they shut down.
     media->mci().onTrackEnd = nullptr;
+    media->wave().onEnd = nullptr;
     media->video().onFrame = nullptr;
 }
 
