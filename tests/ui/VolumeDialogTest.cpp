@@ -1,0 +1,63 @@
+#include "ui/VolumeDialog.h"
+#include "support/Harness.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+namespace teien {
+void PrintTo(const Volumes& v, std::ostream* os) {
+    *os << v.music << "/" << v.effects << "/" << v.voice << (v.mute ? " muted" : "");
+}
+} // namespace teien
+
+using namespace teien;
+
+namespace {
+
+// The caption the form shows beside a widget.
+QString captionOf(QWidget* field) {
+    auto* form = qobject_cast<QFormLayout*>(field->parentWidget()->layout());
+    auto* label = form ? qobject_cast<QLabel*>(form->labelForField(field)) : nullptr;
+    return label ? label->text() : QString();
+}
+
+TEST(VolumeDialog, ShowsTheStartAndTellsEveryChangeWhole) {
+    test::ensureApp();
+    std::vector<Volumes> told;
+    VolumeDialog dialog(
+        {30, 60, 90, true}, [&](const Volumes& v) { told.push_back(v); }, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Volume");
+    EXPECT_FALSE(dialog.isModal());
+
+    const struct {
+        const char* name;
+        const char* caption;
+        int start;
+    } sliders[] = {
+        {"music", "Music", 30}, {"effects", "Sound effects", 60}, {"voice", "Voice", 90}};
+    for (const auto& s : sliders) {
+        auto* slider = dialog.findChild<QSlider*>(s.name);
+        ASSERT_NE(slider, nullptr) << s.name;
+        EXPECT_EQ(slider->value(), s.start) << s.name;
+        EXPECT_EQ(slider->minimum(), 0);
+        EXPECT_EQ(slider->maximum(), 100);
+        EXPECT_EQ(captionOf(slider), s.caption);
+    }
+    auto* mute = dialog.findChild<QCheckBox*>("mute");
+    ASSERT_NE(mute, nullptr);
+    EXPECT_TRUE(mute->isChecked());
+    EXPECT_EQ(mute->text(), "Mute");
+    EXPECT_TRUE(told.empty());
+
+    dialog.findChild<QSlider*>("effects")->triggerAction(QSlider::SliderPageStepAdd);
+    mute->click();
+    dialog.findChild<QSlider*>("music")->triggerAction(QSlider::SliderToMinimum);
+    const std::vector<Volumes> want = {{30, 70, 90, true}, {30, 70, 90, false}, {0, 70, 90, false}};
+    EXPECT_EQ(told, want);
+    EXPECT_EQ(dialog.volumes(), want.back());
+}
+
+} // namespace
