@@ -1,7 +1,9 @@
 #include "ui/VolumeDialog.h"
 #include "support/Harness.h"
+#include "ui/Translations.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSlider>
@@ -58,6 +60,29 @@ TEST(VolumeDialog, ShowsTheStartAndTellsEveryChangeWhole) {
     const std::vector<Volumes> want = {{30, 70, 90, true}, {30, 70, 90, false}, {0, 70, 90, false}};
     EXPECT_EQ(told, want);
     EXPECT_EQ(dialog.volumes(), want.back());
+}
+
+// The captions are the catalogue's: each source text has its Japanese.
+TEST(VolumeDialog, SpeaksTheSystemsLanguage) {
+    test::ensureApp();
+    const struct {
+        QLocale::Language language;
+        QStringList captions; // title, music, effects, voice, mute
+    } cases[] = {
+        {QLocale::English, {"Volume", "Music", "Sound effects", "Voice", "Mute"}},
+        {QLocale::Japanese, {"音量", "音楽", "効果音", "音声", "ミュート"}},
+    };
+    for (const auto& c : cases) {
+        InstallTranslations(*QCoreApplication::instance(), QLocale(c.language));
+        VolumeDialog dialog({}, nullptr, nullptr);
+        const QStringList shown = {dialog.windowTitle(),
+                                   captionOf(dialog.findChild<QSlider*>("music")),
+                                   captionOf(dialog.findChild<QSlider*>("effects")),
+                                   captionOf(dialog.findChild<QSlider*>("voice")),
+                                   dialog.findChild<QCheckBox*>("mute")->text()};
+        EXPECT_EQ(shown, c.captions);
+    }
+    InstallTranslations(*QCoreApplication::instance(), QLocale(QLocale::English));
 }
 
 } // namespace
