@@ -2,6 +2,7 @@
 
 #include "about/AboutDialog.h"
 #include "app/Startup.h"
+#include "comforts/KeyName.h"
 #include "platform/Render.h"
 
 #include <QBuffer>
@@ -15,9 +16,6 @@
 namespace teien {
 
 namespace {
-
-const std::set<std::string> kKeys = {"Enter", "Return", "Escape", "Space", "Tab",
-                                     "Up",    "Down",   "Left",   "Right"};
 
 // Splits a step into words; a word in double quotes may hold blanks and \" \\ \n \r escapes.
 std::vector<std::string> words(const std::string& line, int lineNo) {
@@ -92,16 +90,21 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
         };
         if (s.verb == "wait") {
             if (n != 1 || !isNumber(s.args[0]) || s.args[0][0] == '-') bad("wait takes MS");
-        } else if (s.verb == "click" || s.verb == "move") {
-            if (!(n == 1 && s.verb == "click") &&
-                !(n == 2 && isNumber(s.args[0]) && isNumber(s.args[1])))
-                bad(s.verb + " takes X Y" + (s.verb == "click" ? " or a control name" : ""));
+        } else if (s.verb == "click" || s.verb == "move" || s.verb == "rclick" ||
+                   s.verb == "mclick") {
+            const bool named = s.verb != "move";
+            if (!(n == 1 && named) && !(n == 2 && isNumber(s.args[0]) && isNumber(s.args[1])))
+                bad(s.verb + " takes X Y" + (named ? " or a control name" : ""));
         } else if (s.verb == "menu") {
             if (n != 1) bad("menu takes one path");
         } else if (s.verb == "close" || s.verb == "dump") {
             if (n != 0) bad(s.verb + " takes nothing");
-        } else if (s.verb == "key") {
-            if (n != 1 || !kKeys.count(s.args[0])) bad("unknown key");
+        } else if (s.verb == "key" || s.verb == "keydown" || s.verb == "keyup") {
+            if (n != 1 || !comforts::parseKeyName(s.args[0])) bad("unknown key");
+        } else if (s.verb == "wheel") {
+            if (n != 1 || !isNumber(s.args[0])) bad("wheel takes N");
+        } else if (s.verb == "option") {
+            if (n != 2) bad("option takes NAME VALUE");
         } else if (s.verb == "screenshot") {
             if (n != 1) bad("screenshot takes FILE");
         } else if (s.verb == "expect") {
@@ -151,6 +154,8 @@ std::optional<std::string> propertyOf(const MenuItem& m, const std::string& prop
 
 ScriptRunner::ScriptRunner(Options options) : options_(std::move(options)) {
     options_.session.realTime = false;
+    // The player's own settings play no part: clicks act as in the old player.
+    options_.session.settings = comforts::Settings::scripted();
 }
 
 void ScriptRunner::trace(const std::string& line) {
@@ -189,6 +194,21 @@ std::int64_t ScriptRunner::now() const {
     return advancingMedia_ ? mediaBase_ + session_->media->elapsedMs() : now_;
 }
 
+void ScriptRunner::dumpReader() {
+    const comforts::Reader& r = *session_->reader;
+    static const char* const skip[] = {"off", "read", "all"};
+    const comforts::Backlog& b = r.backlog();
+    const std::string position =
+        b.isOpen() ? std::to_string(b.position()) + "/" + std::to_string(b.size()) : "0";
+    trace(std::string("reader skip=") + skip[static_cast<int>(r.skipMode())] +
+          " auto=" + (r.autoMode() ? "1" : "0") + " backlog=" + position +
+          " hidden=" + (r.hidden() ? "1" : "0") + " fullscreen=" + (r.fullscreen() ? "1" : "0") +
+          " focus=" + (r.focus() < 0 ? "none" : std::to_string(r.focus())));
+    if (b.isOpen())
+        trace("backlog " + std::to_string(b.position()) + " \"" + escapeValue(b.shown().text) +
+              "\"");
+}
+
 int ScriptRunner::scriptError(const ScriptStep& s, const std::string& message) {
     if (options_.errors) *options_.errors << "script:" << s.line << ": " << message << '\n';
     return 2;
@@ -217,7 +237,7 @@ int ScriptRunner::step(const ScriptStep& s) {
         // The dialog is a window of its own: its controls are clicked by name.
         Control* c = w.frmAbout.control(a[0]);
         w.dispatch([&] { AboutClick(w, *c); });
-    } else if (s.verb == "click" || s.verb == "move") {
+    } else if (s.verb == "click" || s.verb == "move" || s.verb == "rclick" || s.verb == "mclick") {
         int x = 0, y = 0;
         if (a.size() == 1) {
             Control* c = w.control(a[0]);
@@ -228,8 +248,13 @@ int ScriptRunner::step(const ScriptStep& s) {
             x = std::stoi(a[0]);
             y = std::stoi(a[1]);
         }
+        comforts::Reader& reader = *session_->reader;
         if (s.verb == "click")
-            w.click(x, y);
+            reader.click(x, y);
+        else if (s.verb == "rclick")
+            reader.rightClick(x, y);
+        else if (s.verb == "mclick")
+            reader.middleClick(x, y);
         else
             w.move(x, y);
     } else if (s.verb == "menu") {
@@ -239,7 +264,16 @@ int ScriptRunner::step(const ScriptStep& s) {
     } else if (s.verb == "close") {
         w.closeBox();
     } else if (s.verb == "key") {
-        if (w.onKey) w.dispatch([&] { w.onKey(a[0]); });
+        session_->reader->key(a[0]);
+    } else if (s.verb == "keydown") {
+        session_->reader->keyDown(a[0]);
+    } else if (s.verb == "keyup") {
+        session_->reader->keyUp(a[0]);
+    } else if (s.verb == "wheel") {
+        session_->reader->wheel(std::stoi(a[0]));
+    } else if (s.verb == "option") {
+        if (!session_->reader->setOption(a[0], a[1]))
+            return scriptError(s, "no option \"" + a[0] + "\" with the value \"" + a[1] + "\"");
     } else if (s.verb == "screenshot") {
         std::filesystem::path file = a[0];
         if (file.is_relative()) file = options_.scriptDir / file;
@@ -248,7 +282,7 @@ int ScriptRunner::step(const ScriptStep& s) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         std::ofstream out;
-        if (renderClient(w.controls()).save(&buffer, "PNG"))
+        if (renderClient(session_->reader->painted()).save(&buffer, "PNG"))
             out.open(file, std::ios::binary | std::ios::trunc);
         if (!out || !out.write(png.constData(), png.size()))
             return scriptError(s, "cannot write " + file.string());
@@ -260,12 +294,13 @@ int ScriptRunner::step(const ScriptStep& s) {
             trace("control " + c->name + " visible=" + (c->visible ? "1" : "0") +
                   " enabled=" + (c->enabled ? "1" : "0") + " caption=\"" + escapeValue(c->caption) +
                   "\" picture=\"" + escapeValue(c->picturePath) + "\"");
-        for (Timer* t : w.timers())
+        for (Timer* t : w.gameTimers())
             trace("control " + t->name + " visible=0 enabled=" + (t->enabled ? "1" : "0") +
                   " caption=\"\" picture=\"\"");
         for (MenuItem* m : w.allMenuItems())
             trace("menu " + m->path() + " checked=" + (m->checked ? "1" : "0") +
                   " enabled=" + (m->enabled ? "1" : "0"));
+        dumpReader();
     } else if (s.verb == "expect") {
         std::optional<std::string> actual;
         if (Control* c = anyControl(w, a[0])) {
@@ -274,7 +309,7 @@ int ScriptRunner::step(const ScriptStep& s) {
             actual = propertyOf(*m, a[1]);
         } else {
             Timer* t = nullptr;
-            for (Timer* x : w.timers())
+            for (Timer* x : w.gameTimers())
                 if (x->name == a[0]) t = x;
             if (!t) return scriptError(s, "no control or menu \"" + a[0] + "\"");
             if (a[1] == "enabled") actual = t->enabled ? "1" : "0";

@@ -44,6 +44,7 @@ class ScriptRunner : public Host {
     int run(const std::vector<ScriptStep>& steps);
     void advance(std::int64_t ms);
     Window& window() { return session_->window; }
+    comforts::Reader& reader() { return *session_->reader; }
 
     void messageBox(const std::string&, const std::string&) override {}
     void beep() override {}
@@ -55,6 +56,7 @@ class ScriptRunner : public Host {
     // Returns -1 to go on, else the exit status.
     int step(const ScriptStep& s);
     int scriptError(const ScriptStep& s, const std::string& message);
+    void dumpReader();
     void advanceMedia(std::int64_t to);
     Options options_;
     std::int64_t now_ = 0;

@@ -29,13 +29,18 @@ std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder
 }
 } // namespace
 
-Session::Session(const SessionOptions& options, Host& host)
+Session::Session(const SessionOptions& options, Host& host, comforts::ReaderHost* comfortsHost)
     : folder(makeFolder(options)), media(makeMedia(options, folder, host)),
       window(folder, host, *media) {
     Wire(window);
+    static comforts::ReaderHost none;
+    reader = std::make_unique<comforts::Reader>(
+        window, options.settings, comfortsHost ? *comfortsHost : none,
+        options.readFolder.empty() ? library::dataDir() / "read" : options.readFolder);
 }
 
 Session::~Session() {
+    reader.reset();
     // Devices may call back into the window while they shut down.
     media->mci().onTrackEnd = nullptr;
     media->wave().onEnd = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // One run of a game: its folder, its media devices and its window.
 #include "app/Window.h"
+#include "comforts/Reader.h"
 
 #include <filesystem>
 #include <memory>
@@ -12,15 +13,20 @@ struct SessionOptions {
     std::filesystem::path soundfont; // empty: the usual search
     std::filesystem::path saves;     // the record files' folder; empty: chosen as usual
     bool realTime = true;
+    comforts::Settings settings;      // the comforts' settings this run starts from
+    std::filesystem::path readFolder; // the read records' folder; empty: the player's own
 };
 
 class Session {
   public:
-    Session(const SessionOptions& options, Host& host);
+    // comfortsHost: the front end's side of the comforts; null for none (a test of the game).
+    Session(const SessionOptions& options, Host& host,
+            comforts::ReaderHost* comfortsHost = nullptr);
     ~Session();
     GameFolder folder;
     std::unique_ptr<MediaEngine> media;
     Window window;
+    std::unique_ptr<comforts::Reader> reader;
 };
 
 } // namespace teien

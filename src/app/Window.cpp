@@ -261,8 +261,15 @@ Control* Window::hitTest(int x, int y) const {
     return topmost([](Control* c) { return !c->windowed() && !c->parent; });
 }
 
+std::vector<Timer*> Window::timers() {
+    std::vector<Timer*> all{&Timer1, &Timer2, &Timer3};
+    all.insert(all.end(), comfortTimers.begin(), comfortTimers.end());
+    return all;
+}
+
 void Window::dispatch(const std::function<void()>& fn) {
     if (ended_) return;
+    ++dispatchDepth_;
     try {
         fn();
     } catch (const ProgramEnd&) {
@@ -276,6 +283,8 @@ void Window::dispatch(const std::function<void()>& fn) {
             ended_ = true;
         }
     }
+    // Every failure is caught above, so the count always comes back down.
+    if (--dispatchDepth_ == 0 && !ended_ && afterEvent) afterEvent();
 }
 
 void Window::click(int x, int y) {
@@ -331,6 +340,7 @@ void Window::endProgram() {
 
 void Window::messageBox(const std::string& title, const std::string& text) {
     trace("msgbox " + title + " | " + text);
+    if (onBox) onBox();
     host.messageBox(title, text);
 }
 

@@ -77,7 +77,10 @@ class Window {
     std::vector<MenuItem*> allMenuItems() const;
     Control* control(const std::string& name) const;
     MenuItem* menuItem(const std::string& path) const; // captions joined with "/"
-    std::array<Timer*, 3> timers() { return {&Timer1, &Timer2, &Timer3}; }
+    std::array<Timer*, 3> gameTimers() { return {&Timer1, &Timer2, &Timer3}; }
+    // The game's timers and those the player's comforts run beside them.
+    std::vector<Timer*> timers();
+    std::vector<Timer*> comfortTimers;
 
     // Events from the front end or a script. Each runs its handler to the end, or until the
     // program ends.
@@ -104,6 +107,15 @@ class Window {
     std::function<void()> onClose;
     // A key pressed while the window or one of its dialogs is active ("Enter", "Escape", ...).
     std::function<void(const std::string& key)> onKey;
+
+    // What the comforts watch, without taking part: a text line shown (its offset in the
+    // scenario and its text; the page starts afresh when txtTell is still empty), each command
+    // before it runs, the scenario opened afresh, a message box, and the end of every event.
+    std::function<void(std::size_t offset, const std::string& utf8)> onTextLine;
+    std::function<void(char letter, const std::string& arg)> onCommand;
+    std::function<void()> onScenarioOpened;
+    std::function<void()> onBox;
+    std::function<void()> afterEvent;
 
     // Platform services, traced.
     GameFolder& folder;
@@ -139,6 +151,7 @@ class Window {
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menuBar_;
     bool ended_ = false;
+    int dispatchDepth_ = 0;
 };
 
 // A path inside the game folder for messages: "%GAME%\Data\x.jpg" -> "Data\x.jpg" in UTF-8.

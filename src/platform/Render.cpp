@@ -65,7 +65,7 @@ void paintControl(QPainter& p, const Control& c) {
         if (!c.picture.isNull()) p.drawImage(r.topLeft(), c.picture);
         break;
     case ControlKind::Shape:
-        p.setPen(Qt::black);
+        p.setPen(rgb(c.foreColor));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));
         break;

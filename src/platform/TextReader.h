@@ -30,6 +30,7 @@ class LineReader {
     std::size_t position() const { return pos_; }
     void seek(std::size_t pos) { pos_ = pos < data_->size() ? pos : data_->size(); }
     const std::string& bytes() const { return *data_; }
+    std::shared_ptr<const std::string> sharedBytes() const { return data_; }
 
   private:
     std::shared_ptr<const std::string> data_ = std::make_shared<const std::string>();

@@ -47,6 +47,7 @@ void OpenScenario(Window& w) {
     }
     w.scenario.emplace(source->shared());
     opened[&w] = source;
+    if (w.onScenarioOpened) w.onScenarioOpened();
 }
 
 bool SeekLabel(Window& w, const std::string& target) {
@@ -83,9 +84,11 @@ bool SeekSavePoint(Window& w, const std::string& key) {
 Next ReadPage(Window& w) {
     w.txtTell.caption.clear();
     while (w.scenario && !w.scenario->atEnd()) {
+        const std::size_t offset = w.scenario->position();
         std::string line = w.scenario->readLine();
         if (!line.empty() && line[0] == '.') return CommandDeal(w, line.substr(1));
         const std::string shown = sjis::toUtf8(line) + "\r\n";
+        if (w.onTextLine) w.onTextLine(offset, shown);
         // Both grow by the line rather than the label copying the page: a page of a million
         // lines stays linear.
         if (w.txtTell.caption.empty()) w.Label1.caption.clear();

@@ -42,6 +42,7 @@ TempGame::TempGame(const fs::path& source, bool) : dir_(freshDir()) {
 TempGame::~TempGame() {
     std::error_code ec;
     fs::remove_all(dir_, ec);
+    fs::remove_all(readFolder(), ec);
 }
 
 fs::path TempGame::operator/(const std::string& rel) const {
@@ -87,6 +88,7 @@ RunResult runScript(const TempGame& game, const std::string& script) {
     std::ostringstream trace, errors;
     ScriptRunner::Options options;
     options.session.game = game.dir();
+    options.session.readFolder = game.readFolder();
     options.scriptDir = game.dir();
     options.trace = &trace;
     options.errors = &errors;

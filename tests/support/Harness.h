@@ -18,6 +18,8 @@ class TempGame {
     explicit TempGame(const std::filesystem::path& source, bool);
     ~TempGame();
     const std::filesystem::path& dir() const { return dir_; }
+    // Where runs of this game keep their read records: beside the copy, removed with it.
+    std::filesystem::path readFolder() const { return dir_.string() + ".read"; }
     std::filesystem::path operator/(const std::string& rel) const;
     void write(const std::string& rel, const std::string& bytes) const;
     std::string read(const std::string& rel) const;

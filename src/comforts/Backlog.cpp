@@ -1,0 +1,52 @@
+#include "comforts/Backlog.h"
+
+namespace teien::comforts {
+
+void Backlog::clear() {
+    pages_.clear();
+    open_ = false;
+}
+
+void Backlog::startPage(std::string voice) {
+    pages_.push_back({{}, std::move(voice)});
+    if (pages_.size() > kPages) {
+        pages_.pop_front();
+        if (open_) {
+            // The page shown keeps its place; the oldest may go from under it.
+            if (index_ > 0) --index_;
+            if (last_ > 0) --last_;
+        }
+    }
+}
+
+void Backlog::appendText(const std::string& text) {
+    if (pages_.empty()) startPage({});
+    pages_.back().text += text;
+}
+
+void Backlog::setVoice(const std::string& voice) {
+    if (!pages_.empty()) pages_.back().voice = voice;
+}
+
+bool Backlog::open(bool includeNewest) {
+    const std::size_t shownNow = includeNewest ? 0 : 1;
+    if (pages_.size() <= shownNow) return false;
+    last_ = pages_.size() - 1 - shownNow;
+    index_ = last_;
+    open_ = true;
+    return true;
+}
+
+void Backlog::back() {
+    if (open_ && index_ > 0) --index_;
+}
+
+void Backlog::forward() {
+    if (!open_) return;
+    if (index_ >= last_)
+        open_ = false;
+    else
+        ++index_;
+}
+
+} // namespace teien::comforts

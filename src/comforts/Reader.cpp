@@ -1,0 +1,589 @@
+#include "comforts/Reader.h"
+
+#include "app/Window.h"
+#include "comforts/KeyName.h"
+
+#include <algorithm>
+
+namespace teien::comforts {
+
+namespace {
+constexpr int kSkipDelayMs = 30;
+constexpr int kRecordDelayMs = 2000;
+constexpr std::uint32_t kBacklogColour = 0x9FC8FF; // apart from the story's red
+constexpr std::uint32_t kMarkColour = 0xC0C0C0;
+constexpr std::uint32_t kFocusColour = 0xFFFFFF;
+
+const char* reasonName(StopReason r) {
+    switch (r) {
+    case StopReason::Choice:
+        return "choice";
+    case StopReason::Unread:
+        return "unread";
+    case StopReason::End:
+        return "end";
+    case StopReason::Box:
+        return "box";
+    case StopReason::Input:
+        break;
+    }
+    return "input";
+}
+
+// Characters of a page as the player reads them: line ends are not counted.
+int characters(const std::string& utf8) {
+    int n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80 && c != '\r' && c != '\n') ++n;
+    return n;
+}
+
+void centreOf(const Control& c, int& x, int& y) {
+    x = c.absLeft() + c.width / 2;
+    y = c.absTop() + c.height / 2;
+}
+} // namespace
+
+Reader::Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder)
+    : w_(w), settings_(settings), host_(host), readFolder_(std::move(readFolder)) {
+    skipTimer_ = {"Skip", kSkipDelayMs, false, 0};
+    autoTimer_ = {"Auto", settings_.autoWaitMs, false, 0};
+    recordTimer_ = {"ReadRecord", kRecordDelayMs, false, 0};
+    w_.comfortTimers = {&skipTimer_, &autoTimer_, &recordTimer_};
+    w_.onTimer[&skipTimer_] = [this] {
+        w_.enableTimer(skipTimer_, false);
+        if (skip_ && arrowReady()) readOn();
+    };
+    w_.onTimer[&autoTimer_] = [this] {
+        w_.enableTimer(autoTimer_, false);
+        if (auto_ && arrowReady()) readOn();
+    };
+    w_.onTimer[&recordTimer_] = [this] {
+        w_.enableTimer(recordTimer_, false);
+        flush();
+    };
+    w_.onTextLine = [this](std::size_t offset, const std::string& text) { textLine(offset, text); };
+    w_.onCommand = [this](char letter, const std::string& arg) { command(letter, arg); };
+    w_.onScenarioOpened = [this] { scenarioOpened(); };
+    w_.onBox = [this] {
+        stopSkip(StopReason::Box);
+        setAuto(false, StopReason::Box);
+    };
+    w_.afterEvent = [this] { afterEvent(); };
+    // The end of a sound is an event of its own: auto mode may go on from it.
+    w_.media.wave().onEnd = [this] { w_.dispatch([] {}); };
+
+    backlogText_ = w_.Label1;
+    backlogText_.name = "backlog";
+    backlogText_.foreColor = kBacklogColour;
+    place(backlogMark_, "backlogMark", ControlKind::Label, 584, 574, 68, 26);
+    backlogMark_.foreColor = kMarkColour;
+    backlogMark_.font = w_.Label1.font;
+    focusFrame_.name = "focus";
+    focusFrame_.kind = ControlKind::Shape;
+    focusFrame_.foreColor = kFocusColour;
+    applyGains();
+}
+
+Reader::~Reader() {
+    flush();
+    w_.comfortTimers.clear();
+    w_.onTextLine = nullptr;
+    w_.onCommand = nullptr;
+    w_.onScenarioOpened = nullptr;
+    w_.onBox = nullptr;
+    w_.afterEvent = nullptr;
+    w_.media.wave().onEnd = nullptr;
+}
+
+// ---- what the game shows ----
+
+bool Reader::story() const {
+    return w_.scenario.has_value() && w_.st.GameMode == True && w_.st.TitleMode != True;
+}
+
+bool Reader::arrowReady() const {
+    return story() && w_.imgAhead.visible && w_.imgAhead.enabled && w_.st.Loading != True;
+}
+
+bool Reader::choiceShown() const {
+    // The captions stay up with no text after a pick; the markers go.
+    return story() && w_.imgSel[0].visible && w_.imgSel[0].enabled && w_.imgSel[1].visible &&
+           w_.imgSel[1].enabled;
+}
+
+bool Reader::busy() const {
+    return w_.ended() || w_.st.Loading == True;
+}
+
+SkipMode Reader::skipMode() const {
+    if (!skip_) return SkipMode::Off;
+    return settings_.skipUnread ? SkipMode::All : SkipMode::Read;
+}
+
+// ---- acting as the player ----
+
+void Reader::readOn() {
+    if (!arrowReady()) return;
+    int x = 0, y = 0;
+    centreOf(w_.imgAhead, x, y);
+    w_.click(x, y);
+}
+
+void Reader::pick(int index) {
+    if (!choiceShown()) return;
+    int x = 0, y = 0;
+    centreOf(w_.lblSel[index], x, y);
+    w_.click(x, y);
+}
+
+// ---- watching the game ----
+
+void Reader::textLine(std::size_t offset, const std::string& utf8) {
+    if (lines_.count() > 0) {
+        const std::size_t line = lines_.lineAt(offset);
+        if (!record_.isRead(line)) {
+            unreadPending_ = true;
+            record_.markRead(line);
+            armRecordTimer();
+        }
+    }
+    // The window's text starts afresh exactly when the page buffer is empty.
+    if (w_.txtTell.caption.empty()) {
+        backlog_.startPage(pendingVoice_);
+        pendingVoice_.clear();
+    }
+    backlog_.appendText(utf8);
+}
+
+void Reader::command(char letter, const std::string& arg) {
+    const WaveUse use = letter == 'v' ? WaveUse::Voice : WaveUse::Effects;
+    if (use != waveUse_) {
+        waveUse_ = use;
+        applyGains();
+    }
+    if (letter == 'v' && w_.st.VoiceFlag == 1) pendingVoice_ = w_.appPath() + "\\" + arg;
+}
+
+void Reader::scenarioOpened() {
+    auto bytes = w_.scenario->sharedBytes();
+    if (bytes != scenarioBytes_) {
+        flush();
+        scenarioBytes_ = bytes;
+        lines_ = ScenarioLines(*bytes);
+        record_ = ReadRecord::open(readFolder_, *bytes,
+                                   [this](const std::string& m) { w_.host.warn(m); });
+    }
+    // A new game, a load or a replay: a story of its own.
+    backlog_.clear();
+    pendingVoice_.clear();
+    unreadPending_ = false;
+    focus_ = -1;
+}
+
+void Reader::afterEvent() {
+    if (inAfterEvent_ || w_.ended()) return;
+    inAfterEvent_ = true;
+    const bool inStory = story();
+    if (!inStory) {
+        stopSkip(StopReason::End);
+        setAuto(false, StopReason::End);
+        hidden_ = false;
+        if (inStory_) flush();
+        if (w_.st.TitleMode == True) backlog_.clear();
+    }
+    inStory_ = inStory;
+    if (!choiceShown()) focus_ = -1;
+    if (inStory) {
+        // Reading that reaches a choice stops there; a mode turned on at a choice goes on
+        // after the pick.
+        const bool choice = choiceShown();
+        if (choice && !choiceSeen_) {
+            stopSkip(StopReason::Choice);
+            setAuto(false, StopReason::Choice);
+            unreadPending_ = false;
+        }
+        choiceSeen_ = choice;
+        if (skip_) finishTransitions();
+        if (arrowReady()) {
+            if (!pendingVoice_.empty()) {
+                backlog_.setVoice(pendingVoice_);
+                pendingVoice_.clear();
+            }
+            if (skip_) {
+                if (unreadPending_ && !settings_.skipUnread)
+                    stopSkip(StopReason::Unread);
+                else
+                    w_.enableTimer(skipTimer_, true);
+            }
+            unreadPending_ = false;
+            if (auto_ && !autoTimer_.enabled && !w_.media.wave().playing()) {
+                autoTimer_.interval =
+                    settings_.autoWaitMs + settings_.autoPerCharMs * characters(w_.Label1.caption);
+                w_.enableTimer(autoTimer_, true);
+            }
+        }
+    }
+    inAfterEvent_ = false;
+}
+
+void Reader::finishTransitions() {
+    // Each step runs as the timer would run it, so the records a transition writes are written.
+    for (int guard = 0; guard < 100000 && w_.Timer1.enabled && w_.st.EffectKind != 0 && !w_.ended();
+         ++guard)
+        w_.tick(w_.Timer1);
+}
+
+// ---- modes ----
+
+void Reader::startSkip(bool held) {
+    if (skip_ || !story()) return;
+    skip_ = true;
+    skipHeld_ = held;
+    // What is on screen now has been seen.
+    unreadPending_ = false;
+    w_.trace("skip start");
+    applyGains();
+    w_.dispatch([] {});
+}
+
+void Reader::stopSkip(StopReason why) {
+    if (!skip_) return;
+    skip_ = skipHeld_ = false;
+    w_.enableTimer(skipTimer_, false);
+    w_.trace(std::string("skip stop ") + reasonName(why));
+    applyGains();
+}
+
+void Reader::setAuto(bool on, StopReason why) {
+    if (on == auto_ || (on && !story())) return;
+    auto_ = on;
+    if (on) {
+        w_.trace("auto start");
+        w_.dispatch([] {});
+    } else {
+        w_.enableTimer(autoTimer_, false);
+        w_.trace(std::string("auto stop ") + reasonName(why));
+    }
+}
+
+bool Reader::stopModes() {
+    const bool running = skip_ || auto_;
+    stopSkip(StopReason::Input);
+    setAuto(false, StopReason::Input);
+    return running;
+}
+
+void Reader::setHidden(bool on) {
+    if (on && !story()) return;
+    hidden_ = on;
+}
+
+void Reader::openBacklog() {
+    if (!story()) return;
+    if (backlog_.isOpen())
+        backlog_.back();
+    else
+        backlog_.open(choiceShown());
+}
+
+void Reader::closeBacklog() {
+    backlog_.close();
+}
+
+void Reader::replayVoice() {
+    const std::string& voice = backlog_.shown().voice;
+    if (voice.empty()) return;
+    w_.trace("backlog voice " + displayPath(voice));
+    const auto file = w_.folder.find(voice);
+    if (file.empty()) return;
+    waveUse_ = WaveUse::Voice;
+    applyGains();
+    w_.media.wave().play(file, false);
+}
+
+void Reader::moveFocus(int delta) {
+    if (focus_ < 0)
+        focus_ = 0;
+    else
+        focus_ = std::clamp(focus_ + delta, 0, 1);
+}
+
+void Reader::toggleFullscreen() {
+    settings_.fullscreen = !settings_.fullscreen;
+    host_.applyFullscreen(settings_.fullscreen);
+    settingsUpdated(true);
+}
+
+void Reader::applyGains() {
+    const float on = settings_.mute ? 0.0f : 1.0f;
+    Gains g;
+    g.music = on * settings_.musicVolume / 100.0f;
+    g.video = g.music;
+    const int wave = waveUse_ == WaveUse::Voice ? settings_.voiceVolume : settings_.effectsVolume;
+    // Skipping silences the wave channel; its sounds still start and stop as the game says.
+    g.wave = skip_ ? 0.0f : on * wave / 100.0f;
+    if (!(g == w_.media.gains())) w_.media.setGains(g);
+}
+
+void Reader::settingsUpdated(bool keep) {
+    applyGains();
+    if (keep) host_.settingsChanged(settings_);
+}
+
+void Reader::changeSettings(const Settings& s) {
+    const bool fullscreenChanged = s.fullscreen != settings_.fullscreen;
+    settings_ = s;
+    if (fullscreenChanged) host_.applyFullscreen(settings_.fullscreen);
+    settingsUpdated(true);
+}
+
+bool Reader::setOption(const std::string& name, const std::string& value) {
+    Settings s = settings_;
+    if (!setSetting(s, name, value)) return false;
+    const bool fullscreenChanged = s.fullscreen != settings_.fullscreen;
+    settings_ = s;
+    if (fullscreenChanged) host_.applyFullscreen(settings_.fullscreen);
+    settingsUpdated(false);
+    return true;
+}
+
+void Reader::armRecordTimer() {
+    if (!recordTimer_.enabled) w_.enableTimer(recordTimer_, true);
+}
+
+void Reader::flush() {
+    if (record_.dirty() && !record_.save())
+        w_.host.warn("cannot write the read record " + record_.file().string());
+}
+
+// ---- input ----
+
+void Reader::key(const std::string& name) {
+    const auto k = parseKeyName(name);
+    if (!k) return;
+    // The version dialog is a window of its own and takes the keys while it is open.
+    if (w_.frmAbout.loaded) {
+        if (w_.onKey) w_.dispatch([&] { w_.onKey(name); });
+        return;
+    }
+    if (busy()) return;
+    const std::string& key = k->key;
+    const bool plain = k->plain();
+    if (hidden_) {
+        hidden_ = false;
+        return;
+    }
+    const bool toggleSkipKey = plain && key == "Tab";
+    const bool toggleAutoKey = plain && key == "A";
+    if (key == "Control") return;
+    if ((skip_ && !toggleSkipKey) || (auto_ && !toggleAutoKey)) {
+        // A key that ends a mode does nothing else, except toggling the other mode.
+        const bool wasSkip = skip_;
+        if (!toggleSkipKey) stopSkip(StopReason::Input);
+        if (!toggleAutoKey) setAuto(false, StopReason::Input);
+        if (!(toggleSkipKey && !wasSkip) && !toggleAutoKey) return;
+    }
+    const bool fullscreenKey = (plain && key == "F11") || (k->alt && !k->ctrl && !k->shift &&
+                                                           (key == "Return" || key == "Enter"));
+    if (fullscreenKey) {
+        toggleFullscreen();
+        return;
+    }
+    if (backlog_.isOpen()) {
+        if (!plain) return;
+        if (key == "PageUp" || key == "Up")
+            backlog_.back();
+        else if (key == "PageDown" || key == "Down")
+            backlog_.forward();
+        else if (key == "Escape")
+            closeBacklog();
+        return;
+    }
+    if (!plain) return;
+    if (key == "Return" || key == "Enter" || key == "Space") {
+        if (choiceShown() && focus_ >= 0)
+            pick(focus_);
+        else
+            readOn();
+    } else if (key == "Up" || key == "Down") {
+        if (choiceShown())
+            moveFocus(key == "Up" ? -1 : 1);
+        else if (key == "Up")
+            openBacklog();
+    } else if (key == "1" || key == "2") {
+        pick(key == "1" ? 0 : 1);
+    } else if (key == "PageUp") {
+        openBacklog();
+    } else if (key == "Escape") {
+        w_.trace("comfort menu");
+        host_.showComfortMenu();
+    } else if (key == "Tab") {
+        if (skip_)
+            stopSkip(StopReason::Input);
+        else
+            startSkip(false);
+    } else if (key == "A") {
+        setAuto(!auto_);
+    } else if (key == "H") {
+        setHidden(true);
+    }
+}
+
+void Reader::keyDown(const std::string& name) {
+    if (busy() || hidden_ || backlog_.isOpen()) return;
+    if (name == "Control" || name == "Ctrl") {
+        setAuto(false, StopReason::Input);
+        startSkip(true);
+    }
+}
+
+void Reader::keyUp(const std::string& name) {
+    if ((name == "Control" || name == "Ctrl") && skip_ && skipHeld_) stopSkip(StopReason::Input);
+}
+
+void Reader::wheel(int notches) {
+    if (notches == 0 || busy()) return;
+    if (hidden_) {
+        hidden_ = false;
+        return;
+    }
+    if (stopModes()) return;
+    if (notches > 0) {
+        for (int i = 0; i < notches; ++i)
+            openBacklog();
+    } else {
+        for (int i = 0; i < -notches && backlog_.isOpen(); ++i)
+            backlog_.forward();
+    }
+}
+
+void Reader::click(int x, int y) {
+    if (w_.ended()) return;
+    if (hidden_) {
+        hidden_ = false;
+        return;
+    }
+    if (backlog_.isOpen()) {
+        replayVoice();
+        return;
+    }
+    if (stopModes()) return;
+    if (settings_.clickAdvances && arrowReady()) {
+        const Control* c = w_.hitTest(x, y);
+        const bool onPage = c == &w_.Picture1 || c == &w_.Shape1 || c == &w_.Label1 ||
+                            w_.Picture1.contains(x, y) || w_.Label1.contains(x, y);
+        if (c && onPage && c != &w_.imgAhead) {
+            readOn();
+            return;
+        }
+    }
+    w_.click(x, y);
+}
+
+void Reader::rightClick(int, int) {
+    if (busy()) return;
+    if (hidden_) {
+        hidden_ = false;
+        return;
+    }
+    if (backlog_.isOpen()) {
+        closeBacklog();
+        return;
+    }
+    if (stopModes()) return;
+    w_.trace("comfort menu");
+    host_.showComfortMenu();
+}
+
+void Reader::middleClick(int, int) {
+    if (busy()) return;
+    if (hidden_) {
+        hidden_ = false;
+        return;
+    }
+    stopModes();
+    if (!backlog_.isOpen()) setHidden(true);
+}
+
+// ---- the menu ----
+
+std::vector<MenuEntry> Reader::menu() const {
+    const bool inStory = story();
+    return {
+        {"backlog", "Backlog", "PgUp", true, backlog_.isOpen(), inStory && backlog_.size() > 1},
+        {"skip", "Skip", "Tab", true, skip_, inStory},
+        {"skip-unread", "Skip unread text", "", true, settings_.skipUnread, true},
+        {"auto", "Auto", "A", true, auto_, inStory},
+        {"hide", "Hide text", "H", true, hidden_, inStory},
+        {"fullscreen", "Fullscreen", "F11", true, settings_.fullscreen, true},
+        {"volume", "Volume…", "", false, false, true},
+        {"click-advance", "Click to read on", "", true, settings_.clickAdvances, true},
+    };
+}
+
+void Reader::choose(const std::string& id) {
+    if (w_.ended()) return;
+    if (id == "backlog") {
+        if (backlog_.isOpen())
+            closeBacklog();
+        else
+            openBacklog();
+    } else if (id == "skip") {
+        if (skip_)
+            stopSkip(StopReason::Input);
+        else
+            startSkip(false);
+    } else if (id == "skip-unread") {
+        settings_.skipUnread = !settings_.skipUnread;
+        settingsUpdated(true);
+    } else if (id == "auto") {
+        setAuto(!auto_);
+    } else if (id == "hide") {
+        setHidden(!hidden_);
+    } else if (id == "fullscreen") {
+        toggleFullscreen();
+    } else if (id == "volume") {
+        host_.showVolume();
+    } else if (id == "click-advance") {
+        settings_.clickAdvances = !settings_.clickAdvances;
+        settingsUpdated(true);
+    }
+}
+
+// ---- painting ----
+
+std::vector<Control*> Reader::painted() {
+    std::vector<Control*> out;
+    const bool backlogOpen = backlog_.isOpen();
+    int top = 0;
+    for (Control* c : w_.controls()) {
+        top = std::max(top, c->zOrder);
+        const bool textWindow = c == &w_.Label1 || c == &w_.imgAhead || c == &w_.imgSel[0] ||
+                                c == &w_.imgSel[1] || c == &w_.lblSel[0] || c == &w_.lblSel[1];
+        if (textWindow && (hidden_ || backlogOpen)) continue;
+        out.push_back(c);
+    }
+    if (hidden_) return out;
+    if (backlogOpen) {
+        backlogText_.caption = backlog_.shown().text;
+        backlogText_.visible = true;
+        backlogText_.zOrder = top + 1;
+        backlogMark_.caption =
+            std::to_string(backlog_.position()) + "/" + std::to_string(backlog_.size());
+        backlogMark_.zOrder = top + 2;
+        out.push_back(&backlogText_);
+        out.push_back(&backlogMark_);
+    } else if (focus_ >= 0 && choiceShown()) {
+        const Control& c = w_.lblSel[focus_];
+        focusFrame_.left = c.absLeft() - 2;
+        focusFrame_.top = c.absTop() - 2;
+        focusFrame_.width = c.width + 4;
+        focusFrame_.height = c.height + 4;
+        focusFrame_.zOrder = top + 1;
+        out.push_back(&focusFrame_);
+    }
+    return out;
+}
+
+} // namespace teien::comforts

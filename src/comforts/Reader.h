@@ -1,0 +1,131 @@
+#pragma once
+// The reading comforts around the game: keys, clicks and the wheel, the backlog, skipping
+// text already read, auto mode, hiding the text window, fullscreen and volume. They act on the
+// game only as a player could (a click on the arrow or on a choice) and keep their own state.
+#include "comforts/Backlog.h"
+#include "comforts/ReadRecord.h"
+#include "comforts/Settings.h"
+#include "platform/Control.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace teien {
+class Window;
+}
+
+namespace teien::comforts {
+
+// What the comforts ask of the front end.
+class ReaderHost {
+  public:
+    virtual ~ReaderHost() = default;
+    virtual void showComfortMenu() {}
+    virtual void showVolume() {}
+    virtual void applyFullscreen(bool /*on*/) {}
+    // The player changed a setting: keep it (a scripted run keeps nothing).
+    virtual void settingsChanged(const Settings&) {}
+};
+
+enum class SkipMode { Off, Read, All };
+enum class StopReason { Choice, Unread, End, Input, Box };
+
+struct MenuEntry {
+    std::string id;      // "skip"
+    const char* caption; // English; the front end translates it
+    const char* key;     // the key shown beside it, or ""
+    bool checkable = false, checked = false, enabled = true;
+};
+
+class Reader {
+  public:
+    // readFolder: where the read records are kept ($XDG_DATA_HOME/teien/read).
+    Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // Input from the front end or a script; each runs to its end.
+    void key(const std::string& name);     // "Return", "Alt+Return", "PageUp"
+    void keyDown(const std::string& name); // a key held: "Control"
+    void keyUp(const std::string& name);
+    void wheel(int notches); // positive away from the user
+    void click(int x, int y);
+    void rightClick(int x, int y);
+    void middleClick(int x, int y);
+
+    // The comfort menu.
+    std::vector<MenuEntry> menu() const;
+    void choose(const std::string& id);
+
+    const Settings& settings() const { return settings_; }
+    // Applies at once (volumes, fullscreen) and tells the host to keep it.
+    void changeSettings(const Settings& s);
+    // A scripted run's "option NAME VALUE": applied, never kept.
+    bool setOption(const std::string& name, const std::string& value);
+
+    SkipMode skipMode() const;
+    bool autoMode() const { return auto_; }
+    bool hidden() const { return hidden_; }
+    const Backlog& backlog() const { return backlog_; }
+    int focus() const { return focus_; } // -1: none
+    bool fullscreen() const { return settings_.fullscreen; }
+
+    // The controls as they are painted: the window's, with the comforts' own drawn over them.
+    std::vector<Control*> painted();
+    // Writes the read record now if anything is new.
+    void flush();
+
+  private:
+    enum class WaveUse { Effects, Voice };
+    bool story() const;
+    bool arrowReady() const;
+    bool choiceShown() const;
+    bool busy() const;
+    void readOn();
+    void pick(int index);
+    void afterEvent();
+    void textLine(std::size_t offset, const std::string& utf8);
+    void command(char letter, const std::string& arg);
+    void scenarioOpened();
+    void startSkip(bool held);
+    void stopSkip(StopReason why);
+    void setAuto(bool on, StopReason why = StopReason::Input);
+    // Stops skip and auto because of input; true when one was running.
+    bool stopModes();
+    void finishTransitions();
+    void setHidden(bool on);
+    void openBacklog();
+    void closeBacklog();
+    void replayVoice();
+    void moveFocus(int delta);
+    void toggleFullscreen();
+    void applyGains();
+    void settingsUpdated(bool keep);
+    void armRecordTimer();
+
+    Window& w_;
+    Settings settings_;
+    ReaderHost& host_;
+    std::filesystem::path readFolder_;
+
+    Backlog backlog_;
+    ReadRecord record_;
+    ScenarioLines lines_;
+    std::shared_ptr<const std::string> scenarioBytes_;
+
+    bool skip_ = false, skipHeld_ = false, auto_ = false, hidden_ = false;
+    int focus_ = -1;
+    bool unreadPending_ = false;
+    bool inAfterEvent_ = false;
+    bool inStory_ = false;
+    bool choiceSeen_ = false;
+    std::string pendingVoice_;
+    WaveUse waveUse_ = WaveUse::Effects;
+    Timer skipTimer_, autoTimer_, recordTimer_;
+    Control backlogText_, backlogMark_, focusFrame_;
+};
+
+} // namespace teien::comforts
