@@ -1,6 +1,7 @@
 // teien: plays a game folder in a window, runs it headless from a script, or checks it.
 #include "app/ScriptRunner.h"
 #include "check/Checker.h"
+#include "comforts/Settings.h"
 #include "library/ArchiveImport.h"
 #include "library/ImportCommand.h"
 #include "library/LastGame.h"
@@ -9,6 +10,7 @@
 #include "platform/Render.h"
 #include "ui/ImportWindow.h"
 #include "ui/MainWindow.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -62,16 +64,18 @@ int runScript(const teien::SessionOptions& session, const std::filesystem::path&
     options.trace = trace.is_open() ? &trace : nullptr;
     options.errors = &std::cerr;
     std::unique_ptr<QLabel> view;
+    teien::ScriptRunner* running = nullptr;
     if (window) {
         view = std::make_unique<QLabel>();
         view->setWindowTitle(QStringLiteral("ヴェルモラ庭園"));
         view->show();
-        options.afterStep = [&view](teien::Window& w) {
-            view->setPixmap(QPixmap::fromImage(teien::renderClient(w.controls())));
+        options.afterStep = [&view, &running](teien::Window&) {
+            view->setPixmap(QPixmap::fromImage(teien::renderClient(running->reader().painted())));
             QApplication::processEvents();
         };
     }
     teien::ScriptRunner runner(std::move(options));
+    running = &runner;
     return runner.run(steps);
 }
 
@@ -90,9 +94,14 @@ std::filesystem::path askForGame() {
 
 int main(int argc, char** argv) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
+    QString description =
         "Plays a game folder of the classic visual novel engine: the scenario \"datafile\",\n"
-        "its pictures, sounds, music and videos. See teien(6).");
+        "its pictures, sounds, music and videos. See teien(6).\n\n"
+        "Settings (NAME=VALUE lines in $XDG_CONFIG_HOME/teien/teien.conf; in a script,\n"
+        "option NAME VALUE):";
+    for (const auto& setting : teien::comforts::settingNames())
+        description += QString("\n  %1  %2").arg(setting.name, -18).arg(setting.help);
+    parser.setApplicationDescription(description);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("DIR", "The game folder, as --game DIR.", "[DIR]");
@@ -148,7 +157,10 @@ int main(int argc, char** argv) {
                                                 .arg(TEIEN_VERSION_MAJOR)
                                                 .arg(TEIEN_VERSION_MINOR)
                                                 .arg(TEIEN_VERSION_PATCH));
-    if (!console) teien::designFontFamily();
+    if (!console) {
+        teien::InstallTranslations(*app);
+        teien::designFontFamily();
+    }
     parser.process(arguments.list());
 
     if (parser.isSet(check)) {
@@ -208,9 +220,12 @@ int main(int argc, char** argv) {
             if (session.game.empty()) return 0;
         }
     }
+    session.settings = teien::comforts::loadSettings(
+        teien::comforts::settingsFile(),
+        [](const std::string& message) { std::cerr << "teien: " << message << '\n'; });
     teien::MainWindow w(session, path(trace), scaleFactor);
     if (!w.start()) return 1;
     teien::library::rememberGame(session.game);
-    w.show();
+    w.showAsSet();
     return QApplication::exec();
 }

@@ -1,13 +1,16 @@
 #include "ui/GameView.h"
 
 #include "app/Window.h"
+#include "comforts/Reader.h"
 #include "platform/DesignArt.h"
 #include "platform/Render.h"
 #include "ui/MainWindow.h"
 
 #include <QCryptographicHash>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +20,17 @@ int FittingScale(QSize available, int extraWidth, int extraHeight) {
     const int byWidth = (available.width() - extraWidth) / kClientWidth;
     const int byHeight = (available.height() - extraHeight) / kClientHeight;
     return std::max(1, std::min(byWidth, byHeight));
+}
+
+QRect PlacedClient(QSize view, bool smooth) {
+    QSize size;
+    if (smooth) {
+        size = QSize(kClientWidth, kClientHeight).scaled(view, Qt::KeepAspectRatio);
+    } else {
+        const int scale = FittingScale(view, 0, 0);
+        size = QSize(kClientWidth * scale, kClientHeight * scale);
+    }
+    return {QPoint((view.width() - size.width()) / 2, (view.height() - size.height()) / 2), size};
 }
 
 QPoint ToClient(QPointF viewPoint, int scale) {
@@ -35,24 +49,108 @@ QImage ScaledImage(const QImage& image, int scale, qreal dpr) {
     return out;
 }
 
-GameView::GameView(Window& window, int scale, QWidget* parent) : QWidget(parent), window_(window) {
+std::string KeyName(int key, Qt::KeyboardModifiers modifiers) {
+    std::string name;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        name = std::string(1, char('A' + (key - Qt::Key_A)));
+    else if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        name = std::string(1, char('0' + (key - Qt::Key_0)));
+    else if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        name = "F" + std::to_string(key - Qt::Key_F1 + 1);
+    else {
+        switch (key) {
+        case Qt::Key_Return:
+            name = "Return";
+            break;
+        case Qt::Key_Enter:
+            name = "Enter";
+            break;
+        case Qt::Key_Escape:
+            name = "Escape";
+            break;
+        case Qt::Key_Space:
+            name = "Space";
+            break;
+        case Qt::Key_Tab:
+            name = "Tab";
+            break;
+        case Qt::Key_Up:
+            name = "Up";
+            break;
+        case Qt::Key_Down:
+            name = "Down";
+            break;
+        case Qt::Key_Left:
+            name = "Left";
+            break;
+        case Qt::Key_Right:
+            name = "Right";
+            break;
+        case Qt::Key_PageUp:
+            name = "PageUp";
+            break;
+        case Qt::Key_PageDown:
+            name = "PageDown";
+            break;
+        case Qt::Key_Home:
+            name = "Home";
+            break;
+        case Qt::Key_End:
+            name = "End";
+            break;
+        case Qt::Key_Backspace:
+            name = "Backspace";
+            break;
+        case Qt::Key_Delete:
+            name = "Delete";
+            break;
+        default:
+            return {};
+        }
+    }
+    std::string prefix;
+    if (modifiers & Qt::ControlModifier) prefix += "Ctrl+";
+    if (modifiers & Qt::AltModifier) prefix += "Alt+";
+    if (modifiers & Qt::ShiftModifier) prefix += "Shift+";
+    return prefix + name;
+}
+
+GameView::GameView(Window& window, comforts::Reader& reader, int scale, QWidget* parent)
+    : QWidget(parent), window_(window), reader_(reader) {
     setScale(scale);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void GameView::setScale(int scale) {
     scale_ = std::max(1, scale);
-    setFixedSize(kClientWidth * scale_, kClientHeight * scale_);
+    if (!filling_) setFixedSize(kClientWidth * scale_, kClientHeight * scale_);
+    scaled_ = QImage();
+    update();
+}
+
+void GameView::setFilling(bool filling, bool smooth) {
+    filling_ = filling;
+    smooth_ = smooth;
+    if (filling) {
+        setMinimumSize(kClientWidth, kClientHeight);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    } else {
+        setScale(scale_);
+    }
     scaled_ = QImage();
     update();
 }
 
 void GameView::refresh() {
+    const std::vector<Control*> painted = reader_.painted();
     // A cheap fingerprint of everything that is painted; repaint only when it moved.
     QCryptographicHash h(QCryptographicHash::Md5);
-    for (const Control* c : window_.controls()) {
-        const int v[] = {c->left, c->top, c->width, c->height, c->visible, c->zOrder};
+    for (const Control* c : painted) {
+        const int v[] = {c->left,    c->top,    c->width,         c->height,
+                         c->visible, c->zOrder, int(c->foreColor)};
         h.addData(QByteArrayView(reinterpret_cast<const char*>(v), sizeof v));
         h.addData(QByteArrayView(c->caption.data(), qsizetype(c->caption.size())));
         const qint64 key = c->picture.cacheKey();
@@ -61,20 +159,41 @@ void GameView::refresh() {
     QByteArray state = h.result();
     if (state == lastState_ && !frame_.isNull()) return;
     lastState_ = state;
-    frame_ = renderClient(window_.controls());
+    frame_ = renderClient(painted);
     scaled_ = QImage();
     update();
 }
 
 void GameView::paintEvent(QPaintEvent*) {
-    if (frame_.isNull()) frame_ = renderClient(window_.controls());
+    if (frame_.isNull()) frame_ = renderClient(reader_.painted());
+    QPainter p(this);
+    if (filling_) {
+        placed_ = PlacedClient(size(), smooth_);
+        p.fillRect(rect(), Qt::black);
+    } else {
+        placed_ = QRect(0, 0, kClientWidth * scale_, kClientHeight * scale_);
+    }
+    const int whole = placed_.width() / kClientWidth;
+    if (filling_ && smooth_ && placed_.width() != whole * kClientWidth) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(placed_, frame_);
+        return;
+    }
     // Scaled once per frame and screen, so that the painter only copies pixels.
     const qreal dpr = devicePixelRatioF();
-    if (scaled_.isNull() || scaled_.devicePixelRatio() != dpr)
-        scaled_ = ScaledImage(frame_, scale_, dpr);
-    QPainter p(this);
+    if (scaled_.isNull() || scaled_.devicePixelRatio() != dpr ||
+        scaled_.width() != std::lround(placed_.width() * dpr))
+        scaled_ = ScaledImage(frame_, whole, dpr);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(0, 0, scaled_);
+    p.drawImage(placed_.topLeft(), scaled_);
+}
+
+QPoint GameView::clientPoint(QPointF viewPoint) const {
+    const QRect r =
+        placed_.isValid() ? placed_ : QRect(0, 0, kClientWidth * scale_, kClientHeight * scale_);
+    const QPointF inside = viewPoint - r.topLeft();
+    return {static_cast<int>(std::floor(inside.x() * kClientWidth / r.width())),
+            static_cast<int>(std::floor(inside.y() * kClientHeight / r.height()))};
 }
 
 void GameView::updateCursor(int x, int y) {
@@ -84,28 +203,82 @@ void GameView::updateCursor(int x, int y) {
         unsetCursor();
         return;
     }
+    const int scale = std::max(1, placed_.isValid() ? placed_.width() / kClientWidth : scale_);
     const art::Icon icon = want == Cursor::Ahead ? art::Icon::Ahead : art::Icon::Select;
-    const QImage image = ScaledImage(art::cursor(icon), scale_, devicePixelRatioF());
-    setCursor(QCursor(QPixmap::fromImage(image), 4 * scale_, 2 * scale_));
+    const QImage image = ScaledImage(art::cursor(icon), scale, devicePixelRatioF());
+    setCursor(QCursor(QPixmap::fromImage(image), 4 * scale, 2 * scale));
+}
+
+void GameView::done() {
+    static_cast<MainWindow*>(window())->afterEvent();
 }
 
 void GameView::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = ToClient(e->position(), scale_);
+    const QPoint p = clientPoint(e->position());
     window_.move(p.x(), p.y());
     updateCursor(p.x(), p.y());
-    static_cast<MainWindow*>(window())->afterEvent();
+    done();
 }
 
 void GameView::mousePressEvent(QMouseEvent* e) {
-    pressed_ = e->button() == Qt::LeftButton;
+    pressed_ = e->button();
 }
 
 void GameView::mouseReleaseEvent(QMouseEvent* e) {
-    if (!pressed_ || e->button() != Qt::LeftButton) return;
-    pressed_ = false;
-    const QPoint p = ToClient(e->position(), scale_);
-    window_.click(p.x(), p.y());
-    static_cast<MainWindow*>(window())->afterEvent();
+    // A click is a press and a release of the same button.
+    if (e->button() != pressed_) return;
+    pressed_ = Qt::NoButton;
+    const QPoint p = clientPoint(e->position());
+    switch (e->button()) {
+    case Qt::LeftButton:
+        reader_.click(p.x(), p.y());
+        break;
+    case Qt::RightButton:
+        reader_.rightClick(p.x(), p.y());
+        break;
+    case Qt::MiddleButton:
+        reader_.middleClick(p.x(), p.y());
+        break;
+    default:
+        return;
+    }
+    done();
+}
+
+void GameView::wheelEvent(QWheelEvent* e) {
+    // Touchpads send small steps: a notch is 120 eighths of a degree, gathered up.
+    wheelAngle_ += e->angleDelta().y();
+    const int notches = wheelAngle_ / 120;
+    if (notches == 0) return;
+    wheelAngle_ -= notches * 120;
+    reader_.wheel(notches);
+    done();
+}
+
+void GameView::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Control) {
+        if (!e->isAutoRepeat()) reader_.keyDown("Control");
+    } else {
+        const std::string name = KeyName(e->key(), e->modifiers());
+        if (name.empty()) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        // A held key repeats only what may repeat: reading on and paging the backlog.
+        const bool repeats = name == "Return" || name == "Enter" || name == "Space" ||
+                             name == "PageUp" || name == "PageDown" || name == "Up" ||
+                             name == "Down";
+        if (e->isAutoRepeat() && !repeats) return;
+        reader_.key(name);
+    }
+    done();
+}
+
+void GameView::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Control && !e->isAutoRepeat()) {
+        reader_.keyUp("Control");
+        done();
+    }
 }
 
 } // namespace teien

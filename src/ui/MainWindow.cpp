@@ -4,10 +4,13 @@
 #include "platform/DesignArt.h"
 #include "platform/Render.h"
 #include "ui/AboutWindow.h"
+#include "ui/ComfortMenu.h"
 #include "ui/GameView.h"
+#include "ui/VolumeDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,7 +23,7 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
                        int scale) {
     clock_.start();
     if (!tracePath.empty()) trace_.open(tracePath, std::ios::binary | std::ios::trunc);
-    session_.emplace(options, *this);
+    session_.emplace(options, *this, this);
     beat_.emplace(session_->window);
     Window& w = session_->window;
     // The menus, boxes and dialogs speak Japanese: they take the game's own face rather than
@@ -32,7 +35,7 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     setWindowIcon(QIcon(QPixmap::fromImage(art::icon(art::Icon::Program))));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    view_ = new GameView(w, std::max(scale, 1), this);
+    view_ = new GameView(w, *session_->reader, std::max(scale, 1), this);
     setCentralWidget(view_);
     buildMenuBar();
     if (scale == 0) {
@@ -76,6 +79,72 @@ bool MainWindow::start() {
     adjustSize();
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     return true;
+}
+
+void MainWindow::showAsSet() {
+    if (session_->reader->fullscreen())
+        applyFullscreen(true);
+    else
+        show();
+    view_->setFocus();
+}
+
+void MainWindow::showComfortMenu() {
+    comforts::Reader& reader = *session_->reader;
+    std::vector<ComfortItem> items;
+    for (const comforts::MenuEntry& e : reader.menu())
+        items.push_back(
+            {e.id, e.caption, QString::fromUtf8(e.key), e.checkable, e.checked, e.enabled});
+    QMenu* menu = BuildComfortMenu(
+        items,
+        [this](const std::string& id) {
+            session_->reader->choose(id);
+            afterEvent();
+        },
+        this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Not exec(): the game's timers and devices go on while the menu is open.
+    menu->popup(QCursor::pos());
+}
+
+void MainWindow::showVolume() {
+    if (!volume_) {
+        const comforts::Settings& s = session_->reader->settings();
+        volume_ = new VolumeDialog(
+            {s.musicVolume, s.effectsVolume, s.voiceVolume, s.mute},
+            [this](const Volumes& v) {
+                comforts::Settings changed = session_->reader->settings();
+                changed.musicVolume = v.music;
+                changed.effectsVolume = v.effects;
+                changed.voiceVolume = v.voice;
+                changed.mute = v.mute;
+                session_->reader->changeSettings(changed);
+            },
+            this);
+    }
+    volume_->show();
+    volume_->raise();
+    volume_->activateWindow();
+}
+
+void MainWindow::applyFullscreen(bool on) {
+    const comforts::Settings& s = session_->reader->settings();
+    if (on) {
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        view_->setFilling(true, s.fullscreenSmooth);
+        showFullScreen();
+    } else {
+        view_->setFilling(false, false);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        showNormal();
+        adjustSize();
+    }
+}
+
+void MainWindow::settingsChanged(const comforts::Settings& s) {
+    if (comforts::saveSettings(comforts::settingsFile(), s) || settingsWarned_) return;
+    settingsWarned_ = true;
+    warn("cannot write the settings " + comforts::settingsFile().string());
 }
 
 void MainWindow::buildMenuBar() {

@@ -3,6 +3,7 @@
 // drives its timers and devices on real time.
 #include "app/Session.h"
 #include "app/TimerBeat.h"
+#include "comforts/Reader.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -14,8 +15,9 @@
 namespace teien {
 
 class GameView;
+class VolumeDialog;
 
-class MainWindow : public QMainWindow, public Host {
+class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost {
   public:
     // scale: the client area drawn 1 to 4 times larger, or 0 for the largest that fits.
     MainWindow(const SessionOptions& options, const std::filesystem::path& tracePath,
@@ -23,12 +25,19 @@ class MainWindow : public QMainWindow, public Host {
     ~MainWindow() override;
     // Runs Form_Load; false when the program ended during it.
     bool start();
+    // Shows the window, in fullscreen when the settings say so.
+    void showAsSet();
 
     void messageBox(const std::string& title, const std::string& text) override;
     void beep() override;
     std::int64_t now() const override { return clock_.elapsed(); }
     void trace(const std::string& line) override;
     void warn(const std::string& message) override;
+
+    void showComfortMenu() override;
+    void showVolume() override;
+    void applyFullscreen(bool on) override;
+    void settingsChanged(const comforts::Settings& s) override;
 
     // After every event: mirror the menus, repaint what changed, schedule the next tick.
     void afterEvent();
@@ -47,6 +56,8 @@ class MainWindow : public QMainWindow, public Host {
     QTimer tickTimer_;
     std::map<MenuItem*, QAction*> actions_;
     std::map<MenuItem*, QMenu*> menus_;
+    VolumeDialog* volume_ = nullptr;
+    bool settingsWarned_ = false;
     bool inMessageBox_ = false;
     bool wakeDeferred_ = false;
 };
