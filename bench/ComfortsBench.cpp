@@ -1,6 +1,10 @@
-// The comforts' own files: the read record of a million-line story is written every few seconds
-// while the player reads, so its write must stay cheap.
+// The reading comforts: the read record of a million-line story, written every few seconds
+// while the player reads; skipping ten thousand pages; paging through a full backlog.
+#include "BenchGame.h"
+
+#include "app/ScriptRunner.h"
 #include "comforts/ReadRecord.h"
+#include "platform/Render.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -32,5 +36,53 @@ void WriteReadRecord(benchmark::State& state) {
 }
 BENCHMARK(WriteReadRecord)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 } // namespace
+
+
+namespace {
+std::string pages(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += "\x95\xc5" + std::to_string(i) + "\r\n.\r\n"; // 頁N
+    return s;
+}
+
+ScriptRunner::Options options(const BenchGame& game) {
+    ScriptRunner::Options o;
+    o.session.game = game.dir();
+    o.session.readFolder = game.dir() / ".read";
+    return o;
+}
+} // namespace
+
+static void SkipTenThousandPages(benchmark::State& state) {
+    BenchGame game(pages(10'000));
+    const auto steps =
+        parseScript("wait 3000\nclick NewGameImage\noption skip-unread 1\n"
+                    "key Tab\nwait 301000\nexpect Label1 caption \"頁9999\\r\\n\"\n");
+    for (auto _ : state) {
+        ScriptRunner runner(options(game));
+        if (runner.run(steps) != 0) state.SkipWithError("the skip did not reach the last page");
+    }
+}
+BENCHMARK(SkipTenThousandPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BacklogStep(benchmark::State& state) {
+    BenchGame game(pages(300));
+    ScriptRunner runner(options(game));
+    std::string read = "wait 3000\nclick NewGameImage\n";
+    for (int i = 0; i < 250; ++i)
+        read += "key Enter\n";
+    if (runner.run(parseScript(read)) != 0) state.SkipWithError("the story did not run");
+    comforts::Reader& reader = runner.reader();
+    int direction = 1;
+    for (auto _ : state) {
+        // Up to the oldest page and back again, painting each step.
+        if (reader.backlog().isOpen() && reader.backlog().position() == 1) direction = -1;
+        if (!reader.backlog().isOpen()) direction = 1;
+        reader.wheel(direction);
+        benchmark::DoNotOptimize(renderClient(reader.painted()));
+    }
+}
+BENCHMARK(BacklogStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace teien::bench
