@@ -1,0 +1,20 @@
+#pragma once
+// What the game view shows a screen reader: the text on screen, the choice captions with the
+// comforts' focus, and the modes.
+#include <string>
+#include <vector>
+
+namespace teien::comforts {
+
+struct Readout {
+    std::string text;                 // the page, or the backlog page shown; UTF-8, no padding
+    std::vector<std::string> choices; // the visible choice captions, in order
+    int focus = -1;                   // the focused caption, or -1
+    bool backlog = false, skip = false, autoMode = false, hidden = false, readAloud = false;
+    bool operator==(const Readout&) const = default;
+};
+
+// What changed since the last readout, for the matching accessibility event.
+enum class ReadoutChange { Text, Choices, Focus, Modes };
+
+} // namespace teien::comforts
