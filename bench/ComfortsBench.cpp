@@ -37,7 +37,6 @@ void WriteReadRecord(benchmark::State& state) {
 BENCHMARK(WriteReadRecord)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-
 namespace {
 std::string pages(int n) {
     std::string s;

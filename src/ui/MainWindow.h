@@ -27,6 +27,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     bool start();
     // Shows the window, in fullscreen when the settings say so.
     void showAsSet();
+    Session& session() { return *session_; }
 
     void messageBox(const std::string& title, const std::string& text) override;
     void beep() override;
