@@ -130,7 +130,10 @@ void MainWindow::showVolume() {
 void MainWindow::applyFullscreen(bool on) {
     const comforts::Settings& s = session_->reader->settings();
     if (on) {
+        // The fixed size the layout gave the window would keep it from filling the screen.
         layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         view_->setFilling(true, s.fullscreenSmooth);
         showFullScreen();
     } else {

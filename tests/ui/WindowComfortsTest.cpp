@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -64,6 +65,7 @@ TEST(WindowComforts, FullscreenCentresTheClientOnBlackAndIsKept) {
     QTest::keyClick(o.view, Qt::Key_F11);
     QTest::qWait(50);
     EXPECT_TRUE(o.window->isFullScreen());
+    EXPECT_EQ(o.window->size(), o.window->screen()->size());
     const QImage shot = o.view->grab().toImage();
     const QRect placed = PlacedClient(o.view->size(), false);
     ASSERT_GT(o.view->width(), placed.width());
