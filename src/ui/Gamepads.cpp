@@ -1,0 +1,252 @@
+#include "ui/Gamepads.h"
+
+#include <QDir>
+#include <QFileSystemWatcher>
+#include <QTimer>
+#include <SDL.h>
+
+#include <algorithm>
+#include <span>
+
+namespace teien {
+
+namespace {
+
+struct Named {
+    SDL_GameControllerButton button;
+    const char* name;
+};
+
+constexpr std::array<Named, Gamepads::kButtons> kNames{{
+    {SDL_CONTROLLER_BUTTON_A, "A"},
+    {SDL_CONTROLLER_BUTTON_B, "B"},
+    {SDL_CONTROLLER_BUTTON_X, "X"},
+    {SDL_CONTROLLER_BUTTON_Y, "Y"},
+    {SDL_CONTROLLER_BUTTON_START, "Start"},
+    {SDL_CONTROLLER_BUTTON_BACK, "Back"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "LeftShoulder"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "RightShoulder"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "DpadUp"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "DpadDown"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "DpadLeft"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "DpadRight"},
+}};
+constexpr int kUp = 8, kDown = 9, kLeft = 10, kRight = 11;
+
+int indexOf(int button) {
+    for (int i = 0; i < Gamepads::kButtons; ++i)
+        if (kNames[size_t(i)].button == button) return i;
+    return -1;
+}
+
+// Past half way the stick presses; it lets go only back inside a quarter, so a stick resting
+// near the line does not chatter.
+constexpr int kPress = 16384;
+constexpr int kRelease = 8192;
+
+constexpr int kPumpMs = 16;
+// After the device folder changes, SDL may learn of the device a little later: udev announces
+// it only once its rules ran, and without udev SDL looks at the folder at most every 3 s.
+constexpr int kSettleMs = 500;
+constexpr int kSettleTicks = 8;
+
+const QString kInputDir = QStringLiteral("/dev/input");
+const QString kDevDir = QStringLiteral("/dev");
+
+} // namespace
+
+struct Gamepads::Pad {
+    SDL_GameController* handle = nullptr;
+    SDL_JoystickID id = -1;
+    uint16_t buttons = 0; // held, one bit per name
+    uint16_t stick = 0;   // directions the left stick holds
+};
+
+Gamepads::Gamepads(ButtonHandler onButton, Warn warn, QObject* parent)
+    : QObject(parent), onButton_(std::move(onButton)), warn_(std::move(warn)) {
+    // The window is Qt's: SDL never sees it focused, and must not take Ctrl+C from Qt.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        if (warn_) warn_(std::string("no gamepads (") + SDL_GetError() + ")");
+        return;
+    }
+    ready_ = true;
+
+    pump_ = new QTimer(this);
+    pump_->setInterval(kPumpMs);
+    connect(pump_, &QTimer::timeout, this, [this] { pump(); });
+
+    settle_ = new QTimer(this);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        if (--settleLeft_ <= 0) settle_->stop();
+        rescan();
+    });
+
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        watch();
+        rescan();
+        settle();
+    });
+    watch();
+    rescan();
+}
+
+Gamepads::~Gamepads() {
+    if (!ready_) return;
+    for (Pad& pad : pads_)
+        SDL_GameControllerClose(pad.handle);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+int Gamepads::connected() const {
+    return int(pads_.size());
+}
+
+bool Gamepads::polling() const {
+    return (pump_ && pump_->isActive()) || (settle_ && settle_->isActive());
+}
+
+void Gamepads::rescan() {
+    if (!ready_) return;
+    SDL_GameControllerUpdate();
+    readEvents();
+    sync();
+    deliver();
+}
+
+void Gamepads::pump() {
+    if (!ready_) return;
+    SDL_GameControllerUpdate();
+    if (readEvents()) sync();
+    deliver();
+}
+
+bool Gamepads::readEvents() {
+    bool devices = false;
+    auto find = [this](SDL_JoystickID id) -> Pad* {
+        for (Pad& pad : pads_)
+            if (pad.id == id) return &pad;
+        return nullptr;
+    };
+    SDL_Event events[32];
+    int n = 0;
+    // Only the joystick and controller events: the queue is SDL's, shared with the sound.
+    while ((n = SDL_PeepEvents(events, 32, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_FINGERDOWN - 1)) >
+           0) {
+        for (const SDL_Event& event : std::span(events, size_t(n))) {
+            switch (event.type) {
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (Pad* pad = find(event.cbutton.which)) {
+                    const int index = indexOf(event.cbutton.button);
+                    if (index >= 0)
+                        hold(pad->buttons, index, event.type == SDL_CONTROLLERBUTTONDOWN);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (Pad* pad = find(event.caxis.which))
+                    stickMoved(*pad, event.caxis.axis, event.caxis.value);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_JOYDEVICEADDED:
+            case SDL_JOYDEVICEREMOVED:
+                devices = true;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return devices;
+}
+
+void Gamepads::sync() {
+    for (auto it = pads_.begin(); it != pads_.end();) {
+        if (SDL_GameControllerGetAttached(it->handle)) {
+            ++it;
+            continue;
+        }
+        drop(*it);
+        SDL_GameControllerClose(it->handle);
+        it = pads_.erase(it);
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+        if (std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; }))
+            continue;
+        if (SDL_GameController* handle = SDL_GameControllerOpen(i)) pads_.push_back({handle, id});
+    }
+    if (pads_.empty())
+        pump_->stop();
+    else if (!pump_->isActive())
+        pump_->start();
+}
+
+void Gamepads::drop(Pad& pad) {
+    for (int i = 0; i < kButtons; ++i) {
+        hold(pad.buttons, i, false);
+        hold(pad.stick, i, false);
+    }
+}
+
+void Gamepads::hold(uint16_t& bits, int index, bool down) {
+    const auto bit = uint16_t(1u << index);
+    if (bool(bits & bit) == down) return;
+    bits ^= bit;
+    int& holders = holders_[size_t(index)];
+    holders += down ? 1 : -1;
+    if (holders == (down ? 1 : 0)) pending_.emplace_back(index, down);
+}
+
+void Gamepads::stickMoved(Pad& pad, int axis, int value) {
+    int less, more;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        less = kLeft;
+        more = kRight;
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        less = kUp;
+        more = kDown;
+    } else {
+        return;
+    }
+    auto side = [&](int index, int push) {
+        const bool held = pad.stick & (1u << index);
+        if (!held && push > kPress) hold(pad.stick, index, true);
+        if (held && push < kRelease) hold(pad.stick, index, false);
+    };
+    side(less, -value);
+    side(more, value);
+}
+
+void Gamepads::deliver() {
+    // The handler may rescan or open a menu: hand it a finished state.
+    std::vector<std::pair<int, bool>> edges;
+    edges.swap(pending_);
+    if (!onButton_) return;
+    for (const auto& [index, down] : edges)
+        onButton_(kNames[size_t(index)].name, down);
+}
+
+// Watches /dev/input, or /dev until /dev/input exists (a machine with no input device yet).
+void Gamepads::watch() {
+    const bool input = QDir(kInputDir).exists();
+    const QStringList watched = watcher_->directories();
+    if (input && !watched.contains(kInputDir)) {
+        if (watched.contains(kDevDir)) watcher_->removePath(kDevDir);
+        watcher_->addPath(kInputDir);
+    } else if (!input && !watched.contains(kDevDir) && QDir(kDevDir).exists()) {
+        watcher_->addPath(kDevDir);
+    }
+}
+
+void Gamepads::settle() {
+    settleLeft_ = kSettleTicks;
+    settle_->start();
+}
+
+} // namespace teien
