@@ -3,6 +3,7 @@
 #include "library/UserFolders.h"
 #include "platform/GameFolder.h"
 
+#include <QStringDecoder>
 #include <charconv>
 #include <system_error>
 
@@ -12,12 +13,14 @@ namespace teien::comforts {
 
 namespace {
 
-// How one setting is read and written: a flag or a whole number in a range, and where it lives.
+// How one setting is read and written: a flag, a whole number in a range or a line of text, and
+// where it lives.
 struct Entry {
     SettingName name;
     bool Settings::*flag;
     int Settings::*number;
     int min, max;
+    std::string Settings::*text = nullptr;
 };
 
 const std::vector<Entry>& entries() {
@@ -56,6 +59,25 @@ const std::vector<Entry>& entries() {
          nullptr,
          0,
          1},
+        {{"read-aloud", "1: read each page aloud (0|1)"}, &Settings::readAloud, nullptr, 0, 1},
+        {{"speech-voice",
+          "the voice to read aloud with, as the speech engine names it; empty: the first "
+          "Japanese one (text)"},
+         nullptr,
+         nullptr,
+         0,
+         0,
+         &Settings::speechVoice},
+        {{"speech-rate", "reading aloud: slower or faster (-10..10)"},
+         nullptr,
+         &Settings::speechRate,
+         -10,
+         10},
+        {{"copy-pages", "1: copy every new page to the clipboard (0|1)"},
+         &Settings::copyPages,
+         nullptr,
+         0,
+         1},
     };
     return all;
 }
@@ -66,14 +88,25 @@ const Entry* find(const std::string& name) {
     return nullptr;
 }
 
-// A whole decimal number and nothing else: no sign, no blanks, no fraction.
+// A whole decimal number and nothing else: no blanks, no fraction, no sign but a minus where the
+// range has room for one.
 bool parseNumber(const std::string& text, int min, int max, int& value) {
-    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    const std::size_t digits = min < 0 && text.starts_with('-') ? 1 : 0;
+    if (text.size() <= digits || text[digits] < '0' || text[digits] > '9') return false;
     int v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max) return false;
     value = v;
     return true;
+}
+
+// Any UTF-8 text that stays on its line.
+bool isLineOfText(const std::string& text) {
+    if (text.find_first_of("\r\n") != std::string::npos) return false;
+    // Stateless: a sequence cut off at the end is an error, not a wait for more.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
+    return !utf8.hasError();
 }
 
 std::string trimmed(const std::string& s) {
@@ -94,8 +127,10 @@ std::string lineFault(Settings& s, std::string line) {
     const Entry* e = find(name);
     if (!e) return "unknown setting \"" + name + "\"";
     if (!setSetting(s, name, value))
-        return "bad value \"" + value + "\" for " + name + " (" + std::to_string(e->min) + ".." +
-               std::to_string(e->max) + ")";
+        return "bad value \"" + value + "\" for " + name + " (" +
+               (e->text ? std::string("UTF-8 text")
+                        : std::to_string(e->min) + ".." + std::to_string(e->max)) +
+               ")";
     return {};
 }
 
@@ -119,6 +154,11 @@ const std::vector<SettingName>& settingNames() {
 
 bool setSetting(Settings& s, const std::string& name, const std::string& value) {
     const Entry* e = find(name);
+    if (e && e->text) {
+        if (!isLineOfText(value)) return false;
+        s.*(e->text) = value;
+        return true;
+    }
     int v = 0;
     if (!e || !parseNumber(value, e->min, e->max, v)) return false;
     if (e->flag)
@@ -131,6 +171,7 @@ bool setSetting(Settings& s, const std::string& name, const std::string& value) 
 std::string settingText(const Settings& s, const std::string& name) {
     const Entry* e = find(name);
     if (!e) return {};
+    if (e->text) return s.*(e->text);
     return e->flag ? (s.*(e->flag) ? "1" : "0") : std::to_string(s.*(e->number));
 }
 

@@ -19,6 +19,10 @@ struct Settings {
     bool mute = false;
     bool fullscreen = false;
     bool fullscreenSmooth = false; // fill the screen smoothly instead of whole scales
+    bool readAloud = false;
+    std::string speechVoice; // as the speech engine names it; empty: the first Japanese voice
+    int speechRate = 0;      // -10..10, 0 the engine's normal pace
+    bool copyPages = false;  // every new page goes to the clipboard
 
     // A scripted run starts from these: clicks act exactly as in the old player.
     static Settings scripted();

@@ -32,6 +32,10 @@ Settings unusual() {
     s.mute = true;
     s.fullscreen = true;
     s.fullscreenSmooth = true;
+    s.readAloud = true;
+    s.speechVoice = "Japanese (ja) 女性 = 1";
+    s.speechRate = -10;
+    s.copyPages = true;
     return s;
 }
 } // namespace
@@ -45,7 +49,8 @@ TEST(Settings, NamesComeInTheFileOrderEachWithHelp) {
     EXPECT_EQ(names, (std::vector<std::string>{"click-advance", "skip-unread", "auto-wait",
                                                "auto-per-char", "volume-music", "volume-effects",
                                                "volume-voice", "mute", "fullscreen",
-                                               "fullscreen-smooth"}));
+                                               "fullscreen-smooth", "read-aloud", "speech-voice",
+                                               "speech-rate", "copy-pages"}));
     Settings scripted = Settings::scripted();
     EXPECT_FALSE(scripted.clickAdvances);
     scripted.clickAdvances = true;
@@ -74,11 +79,14 @@ TEST(Settings, AMissingFileGivesTheDefaultsQuietly) {
 
 TEST(Settings, AHandWrittenFileWithCommentsAndBlanks) {
     test::TempGame home;
-    home.write("teien.conf", "\xEF\xBB\xBF# mine\n\n  auto-wait = 2000 \r\nmute=1\n# end");
+    home.write("teien.conf", "\xEF\xBB\xBF# mine\n\n  auto-wait = 2000 \r\nmute=1\n# end\n"
+                             "speech-rate=-3\nspeech-voice = ja  voice \r\n");
     const Loaded l = load(home / "teien.conf");
     Settings expected;
     expected.autoWaitMs = 2000;
     expected.mute = true;
+    expected.speechRate = -3;
+    expected.speechVoice = "ja  voice";
     EXPECT_EQ(l.settings, expected);
     EXPECT_TRUE(l.warnings.empty());
 }
@@ -104,6 +112,14 @@ TEST(Settings, ABadFileGivesTheDefaultsAndOneWarning) {
         {"mute=1\nmute=1 # on\n",
          ":2: bad value \"1 # on\" for mute (0..1); the defaults are used"},
         {"=1\n", ":1: unknown setting \"\"; the defaults are used"},
+        {"speech-rate=11\n",
+         ":1: bad value \"11\" for speech-rate (-10..10); the defaults are used"},
+        {"speech-rate=--1\n",
+         ":1: bad value \"--1\" for speech-rate (-10..10); the defaults are used"},
+        {"speech-voice=a\rb\n",
+         ":1: bad value \"a\rb\" for speech-voice (UTF-8 text); the defaults are used"},
+        {"speech-voice=\x93\xfa\n",
+         ":1: bad value \"\x93\xfa\" for speech-voice (UTF-8 text); the defaults are used"},
     };
     for (const Case& c : cases) {
         test::TempGame home;
@@ -126,10 +142,12 @@ TEST(Settings, AnUnreadableFileGivesTheDefaultsAndOneWarning) {
 
 TEST(Settings, SetSettingRejectsBadValuesAndKeepsTheSetting) {
     const std::pair<const char*, const char*> bad[] = {
-        {"mute", "yes"},         {"mute", "01x"},         {"click-advance", "2"},
-        {"auto-wait", "-5"},     {"auto-wait", "+5"},     {"auto-wait", " 5"},
-        {"volume-music", "101"}, {"volume-music", "1e2"}, {"volume-effects", ""},
-        {"no-such", "1"},
+        {"mute", "yes"},         {"mute", "01x"},          {"click-advance", "2"},
+        {"auto-wait", "-5"},     {"auto-wait", "+5"},      {"auto-wait", " 5"},
+        {"volume-music", "101"}, {"volume-music", "1e2"},  {"volume-effects", ""},
+        {"no-such", "1"},        {"mute", "-0"},           {"copy-pages", "-1"},
+        {"speech-rate", "-11"},  {"speech-rate", "-"},     {"speech-rate", "+1"},
+        {"speech-rate", "1-"},   {"speech-voice", "a\nb"}, {"speech-voice", "\xe6\x97"},
     };
     const Settings before = unusual();
     for (const auto& [name, value] : bad) {
