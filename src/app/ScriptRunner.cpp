@@ -17,6 +17,10 @@ namespace teien {
 
 namespace {
 
+const std::set<std::string> kPadButtons = {
+    "A",      "B",        "X",        "Y",        "Start", "Back", "LeftShoulder", "RightShoulder",
+    "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+
 // Splits a step into words; a word in double quotes may hold blanks and \" \\ \n \r escapes.
 std::vector<std::string> words(const std::string& line, int lineNo) {
     std::vector<std::string> out;
@@ -101,6 +105,8 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
             if (n != 0) bad(s.verb + " takes nothing");
         } else if (s.verb == "key" || s.verb == "keydown" || s.verb == "keyup") {
             if (n != 1 || !comforts::parseKeyName(s.args[0])) bad("unknown key");
+        } else if (s.verb == "pad" || s.verb == "paddown" || s.verb == "padup") {
+            if (n != 1 || !kPadButtons.count(s.args[0])) bad("unknown gamepad button");
         } else if (s.verb == "wheel") {
             if (n != 1 || !isNumber(s.args[0])) bad("wheel takes N");
         } else if (s.verb == "option") {
@@ -269,6 +275,11 @@ int ScriptRunner::step(const ScriptStep& s) {
         session_->reader->keyDown(a[0]);
     } else if (s.verb == "keyup") {
         session_->reader->keyUp(a[0]);
+    } else if (s.verb == "pad" || s.verb == "paddown") {
+        session_->reader->pad(a[0], true);
+        if (s.verb == "pad") session_->reader->pad(a[0], false);
+    } else if (s.verb == "padup") {
+        session_->reader->pad(a[0], false);
     } else if (s.verb == "wheel") {
         session_->reader->wheel(std::stoi(a[0]));
     } else if (s.verb == "option") {

@@ -2,6 +2,7 @@
 
 #include "app/Window.h"
 #include "comforts/KeyName.h"
+#include "comforts/PlainText.h"
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@ namespace teien::comforts {
 namespace {
 constexpr int kSkipDelayMs = 30;
 constexpr int kRecordDelayMs = 2000;
+// Ctrl held this long is a hold, not the start of Ctrl+C.
+constexpr int kHoldMs = 200;
 constexpr std::uint32_t kBacklogColour = 0x9FC8FF; // apart from the story's red
 constexpr std::uint32_t kMarkColour = 0xC0C0C0;
 constexpr std::uint32_t kFocusColour = 0xFFFFFF;
@@ -49,14 +52,19 @@ Reader::Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::
     skipTimer_ = {"Skip", kSkipDelayMs, false, 0};
     autoTimer_ = {"Auto", settings_.autoWaitMs, false, 0};
     recordTimer_ = {"ReadRecord", kRecordDelayMs, false, 0};
-    w_.comfortTimers = {&skipTimer_, &autoTimer_, &recordTimer_};
+    holdTimer_ = {"SkipHold", kHoldMs, false, 0};
+    w_.comfortTimers = {&skipTimer_, &autoTimer_, &recordTimer_, &holdTimer_};
+    w_.onTimer[&holdTimer_] = [this] {
+        w_.enableTimer(holdTimer_, false);
+        startSkip(true);
+    };
     w_.onTimer[&skipTimer_] = [this] {
         w_.enableTimer(skipTimer_, false);
-        if (skip_ && arrowReady()) readOn();
+        if (skip_ && arrowReady() && !readOnShowsMore()) stopSkip(StopReason::End);
     };
     w_.onTimer[&autoTimer_] = [this] {
         w_.enableTimer(autoTimer_, false);
-        if (auto_ && arrowReady()) readOn();
+        if (auto_ && arrowReady() && !readOnShowsMore()) setAuto(false, StopReason::End);
     };
     w_.onTimer[&recordTimer_] = [this] {
         w_.enableTimer(recordTimer_, false);
@@ -125,9 +133,17 @@ SkipMode Reader::skipMode() const {
 
 void Reader::readOn() {
     if (!arrowReady()) return;
+    stopSpeaking();
     int x = 0, y = 0;
     centreOf(w_.imgAhead, x, y);
     w_.click(x, y);
+}
+
+bool Reader::readOnShowsMore() {
+    const std::uint64_t before = pageSerial_;
+    readOn();
+    // A story that ends without going back to the title leaves the arrow up for ever.
+    return pageSerial_ != before || !w_.scenario || !w_.scenario->atEnd();
 }
 
 void Reader::pick(int index) {
@@ -152,6 +168,8 @@ void Reader::textLine(std::size_t offset, const std::string& utf8) {
     if (w_.txtTell.caption.empty()) {
         backlog_.startPage(pendingVoice_);
         pendingVoice_.clear();
+        ++pageSerial_;
+        stopSpeaking();
     }
     backlog_.appendText(utf8);
 }
@@ -198,12 +216,14 @@ void Reader::afterEvent() {
         // Reading that reaches a choice stops there; a mode turned on at a choice goes on
         // after the pick.
         const bool choice = choiceShown();
-        if (choice && !choiceSeen_) {
+        const bool choiceAppeared = choice && !choiceSeen_;
+        if (choiceAppeared) {
             stopSkip(StopReason::Choice);
             setAuto(false, StopReason::Choice);
             unreadPending_ = false;
         }
         choiceSeen_ = choice;
+        speakWhatChanged(choiceAppeared);
         if (skip_) finishTransitions();
         if (arrowReady()) {
             if (!pendingVoice_.empty()) {
@@ -217,7 +237,8 @@ void Reader::afterEvent() {
                     w_.enableTimer(skipTimer_, true);
             }
             unreadPending_ = false;
-            if (auto_ && !autoTimer_.enabled && !w_.media.wave().playing()) {
+            if (auto_ && !autoTimer_.enabled && !w_.media.wave().playing() &&
+                !speech().speaking()) {
                 autoTimer_.interval =
                     settings_.autoWaitMs + settings_.autoPerCharMs * characters(w_.Label1.caption);
                 w_.enableTimer(autoTimer_, true);
@@ -240,6 +261,7 @@ void Reader::startSkip(bool held) {
     if (skip_ || !story()) return;
     skip_ = true;
     skipHeld_ = held;
+    stopSpeaking();
     // What is on screen now has been seen.
     unreadPending_ = false;
     w_.trace("skip start");
@@ -285,10 +307,24 @@ void Reader::openBacklog() {
         backlog_.back();
     else
         backlog_.open(choiceShown());
+    backlogMoved();
+}
+
+void Reader::forwardBacklog() {
+    backlog_.forward();
+    backlogMoved();
 }
 
 void Reader::closeBacklog() {
     backlog_.close();
+    backlogMoved();
+}
+
+void Reader::backlogMoved() {
+    if (backlog_.isOpen())
+        speak(PlainText(backlog_.shown().text));
+    else
+        stopSpeaking();
 }
 
 void Reader::replayVoice() {
@@ -374,6 +410,20 @@ void Reader::key(const std::string& name) {
         hidden_ = false;
         return;
     }
+    if (plain && key == "V") {
+        toggleReadAloud();
+        return;
+    }
+    if ((k->shift || k->ctrl) && !k->alt && !(k->shift && k->ctrl) && key == "C") {
+        // Ctrl came down first: it was the start of a copy, not a hold.
+        w_.enableTimer(holdTimer_, false);
+        copyText();
+        return;
+    }
+    if (plain && key == "F12") {
+        screenshot();
+        return;
+    }
     const bool toggleSkipKey = plain && key == "Tab";
     const bool toggleAutoKey = plain && key == "A";
     if (key == "Control") return;
@@ -393,9 +443,9 @@ void Reader::key(const std::string& name) {
     if (backlog_.isOpen()) {
         if (!plain) return;
         if (key == "PageUp" || key == "Up")
-            backlog_.back();
+            openBacklog();
         else if (key == "PageDown" || key == "Down")
-            backlog_.forward();
+            forwardBacklog();
         else if (key == "Escape")
             closeBacklog();
         return;
@@ -432,14 +482,16 @@ void Reader::key(const std::string& name) {
 
 void Reader::keyDown(const std::string& name) {
     if (busy() || hidden_ || backlog_.isOpen()) return;
-    if (name == "Control" || name == "Ctrl") {
+    if ((name == "Control" || name == "Ctrl") && !skip_ && story()) {
         setAuto(false, StopReason::Input);
-        startSkip(true);
+        w_.enableTimer(holdTimer_, true);
     }
 }
 
 void Reader::keyUp(const std::string& name) {
-    if ((name == "Control" || name == "Ctrl") && skip_ && skipHeld_) stopSkip(StopReason::Input);
+    if (name != "Control" && name != "Ctrl") return;
+    w_.enableTimer(holdTimer_, false);
+    if (skip_ && skipHeld_) stopSkip(StopReason::Input);
 }
 
 void Reader::wheel(int notches) {
@@ -454,7 +506,7 @@ void Reader::wheel(int notches) {
             openBacklog();
     } else {
         for (int i = 0; i < -notches && backlog_.isOpen(); ++i)
-            backlog_.forward();
+            forwardBacklog();
     }
 }
 
@@ -519,6 +571,8 @@ std::vector<MenuEntry> Reader::menu() const {
         {"fullscreen", "Fullscreen", "F11", true, settings_.fullscreen, true},
         {"volume", "Volume…", "", false, false, true},
         {"click-advance", "Click to read on", "", true, settings_.clickAdvances, true},
+        {"read-aloud", "Read aloud", "V", true, readAloud(), speech().available()},
+        {"copy", "Copy text", "Shift+C", false, false, !shownText().empty()},
     };
 }
 
@@ -545,6 +599,10 @@ void Reader::choose(const std::string& id) {
         toggleFullscreen();
     } else if (id == "volume") {
         host_.showVolume();
+    } else if (id == "read-aloud") {
+        toggleReadAloud();
+    } else if (id == "copy") {
+        copyText();
     } else if (id == "click-advance") {
         settings_.clickAdvances = !settings_.clickAdvances;
         settingsUpdated(true);

@@ -4,7 +4,9 @@
 // game only as a player could (a click on the arrow or on a choice) and keep their own state.
 #include "comforts/Backlog.h"
 #include "comforts/ReadRecord.h"
+#include "comforts/Readout.h"
 #include "comforts/Settings.h"
+#include "comforts/Speech.h"
 #include "platform/Control.h"
 
 #include <filesystem>
@@ -27,6 +29,10 @@ class ReaderHost {
     virtual void applyFullscreen(bool /*on*/) {}
     // The player changed a setting: keep it (a scripted run keeps nothing).
     virtual void settingsChanged(const Settings&) {}
+    virtual void copyText(const std::string& /*utf8*/) {}
+    // A screenshot was saved at scale 1 in file: the window may add one at its own scale, and
+    // tell the player where.
+    virtual void screenshotSaved(const std::filesystem::path& /*file*/) {}
 };
 
 enum class SkipMode { Off, Read, All };
@@ -51,6 +57,8 @@ class Reader {
     void key(const std::string& name);     // "Return", "Alt+Return", "PageUp"
     void keyDown(const std::string& name); // a key held: "Control"
     void keyUp(const std::string& name);
+    // A gamepad button ("A", "DpadUp", "RightShoulder"), pressed or let go.
+    void pad(const std::string& button, bool down);
     void wheel(int notches); // positive away from the user
     void click(int x, int y);
     void rightClick(int x, int y);
@@ -59,6 +67,13 @@ class Reader {
     // The comfort menu.
     std::vector<MenuEntry> menu() const;
     void choose(const std::string& id);
+
+    // The engine that reads aloud; null: what would be said goes to the trace only.
+    void setSpeech(Speech* speech);
+    void copyText();
+    void screenshot();
+    // What a screen reader is shown.
+    Readout readout() const;
 
     const Settings& settings() const { return settings_; }
     // Applies at once (volumes, fullscreen) and tells the host to keep it.
@@ -72,6 +87,7 @@ class Reader {
     const Backlog& backlog() const { return backlog_; }
     int focus() const { return focus_; } // -1: none
     bool fullscreen() const { return settings_.fullscreen; }
+    bool readAloud() const { return settings_.readAloud && speech().available(); }
 
     // The controls as they are painted: the window's, with the comforts' own drawn over them.
     std::vector<Control*> painted();
@@ -85,6 +101,8 @@ class Reader {
     bool choiceShown() const;
     bool busy() const;
     void readOn();
+    // Reads on; false when that showed nothing and the story has nothing more.
+    bool readOnShowsMore();
     void pick(int index);
     void afterEvent();
     void textLine(std::size_t offset, const std::string& utf8);
@@ -98,13 +116,21 @@ class Reader {
     void finishTransitions();
     void setHidden(bool on);
     void openBacklog();
+    void forwardBacklog();
     void closeBacklog();
+    void backlogMoved();
     void replayVoice();
     void moveFocus(int delta);
     void toggleFullscreen();
     void applyGains();
     void settingsUpdated(bool keep);
     void armRecordTimer();
+    Speech& speech() const;
+    void speak(const std::string& text);
+    void stopSpeaking();
+    void speakWhatChanged(bool choiceAppeared);
+    void toggleReadAloud();
+    std::string shownText() const;
 
     Window& w_;
     Settings settings_;
@@ -124,7 +150,10 @@ class Reader {
     bool choiceSeen_ = false;
     std::string pendingVoice_;
     WaveUse waveUse_ = WaveUse::Effects;
-    Timer skipTimer_, autoTimer_, recordTimer_;
+    Speech* speech_ = nullptr;
+    std::uint64_t pageSerial_ = 0, shownSerial_ = 0;
+    bool saying_ = false; // a text handed to speech has not ended or been stopped
+    Timer skipTimer_, autoTimer_, recordTimer_, holdTimer_;
     Control backlogText_, backlogMark_, focusFrame_;
 };
 

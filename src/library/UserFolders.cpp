@@ -1,5 +1,7 @@
 #include "library/UserFolders.h"
 
+#include <QFile>
+#include <QStandardPaths>
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -25,6 +27,14 @@ fs::path configDir() {
 
 fs::path gamesDir() {
     return dataDir() / "games";
+}
+
+fs::path picturesDir() {
+    if (const char* v = std::getenv("XDG_PICTURES_DIR"); v && *v == '/') return fs::path(v);
+    // The desktop's own choice, from user-dirs.dirs, else ~/Pictures.
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!location.isEmpty()) return fs::path(QFile::encodeName(location).toStdString());
+    return base("XDG_PICTURES_DIR", "Pictures");
 }
 
 } // namespace teien::library

@@ -11,5 +11,7 @@ std::filesystem::path dataDir();
 std::filesystem::path configDir();
 // Where imported games are kept: dataDir()/games.
 std::filesystem::path gamesDir();
+// The player's pictures: $XDG_PICTURES_DIR, the desktop's pictures folder, else ~/Pictures.
+std::filesystem::path picturesDir();
 
 } // namespace teien::library

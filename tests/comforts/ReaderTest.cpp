@@ -185,6 +185,15 @@ TEST(Comforts, SkipPassesReadTextAndStops) {
     EXPECT_EQ(k.starting("skip stop input").size(), 2u);
 }
 
+TEST(Comforts, ModesStopAtTheEndOfAStory) {
+    TempGame game;
+    auto r = play(game, "option skip-unread 1\nkey Tab\nwait 1000\nkey A\nwait 10000\n",
+                  "一頁\n.\n二頁\n.\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(r.has("skip stop end"));
+    EXPECT_TRUE(r.has("auto stop end"));
+}
+
 TEST(Comforts, ReadRecordOutlivesTheRun) {
     TempGame game;
     ASSERT_EQ(play(game, "key Enter\nkey Enter\n").status, 0);

@@ -1,0 +1,178 @@
+// The comforts that open the game to every player: reading aloud, copying the text, gamepads,
+// screenshots, and what a screen reader is shown.
+#include "app/ScriptRunner.h"
+#include "app/Window.h"
+#include "comforts/PlainText.h"
+#include "comforts/Reader.h"
+#include "library/UserFolders.h"
+#include "platform/GameFolder.h"
+#include "platform/Render.h"
+
+#include <QBuffer>
+#include <QDateTime>
+
+namespace teien::comforts {
+
+namespace {
+// In a scripted run, or with no engine given, what would be said is only traced.
+class TracedOnly final : public Speech {
+  public:
+    bool available() const override { return true; }
+    void say(const std::string&) override {}
+    void stop() override {}
+    bool speaking() const override { return false; }
+};
+} // namespace
+
+Speech& Reader::speech() const {
+    static TracedOnly traced;
+    return speech_ ? *speech_ : traced;
+}
+
+void Reader::setSpeech(Speech* speech) {
+    if (speech_) speech_->onDone = nullptr;
+    speech_ = speech;
+    // The end of a text is an event of its own: auto mode may go on from it.
+    if (speech_)
+        speech_->onDone = [this] {
+            saying_ = false;
+            w_.dispatch([] {});
+        };
+}
+
+void Reader::speak(const std::string& text) {
+    if (!readAloud() || text.empty()) return;
+    w_.trace("speak \"" + escapeValue(text) + "\"");
+    saying_ = true;
+    speech().say(text);
+}
+
+void Reader::stopSpeaking() {
+    if (!saying_) return;
+    saying_ = false;
+    w_.trace("speak stop");
+    speech().stop();
+}
+
+std::string Reader::shownText() const {
+    if (backlog_.isOpen()) return PlainText(backlog_.shown().text);
+    if (!story()) return {};
+    if (choiceShown())
+        return "1: " + PlainText(w_.lblSel[0].caption) + "\n2: " + PlainText(w_.lblSel[1].caption);
+    return w_.Label1.visible ? PlainText(w_.Label1.caption) : std::string();
+}
+
+void Reader::speakWhatChanged(bool choiceAppeared) {
+    if (choiceAppeared) {
+        speak("1: " + PlainText(w_.lblSel[0].caption) + ", 2: " + PlainText(w_.lblSel[1].caption));
+        return;
+    }
+    // A page counts as shown once it can be read on from, and not while pages fly by.
+    if (pageSerial_ == shownSerial_ || !arrowReady() || skip_) return;
+    shownSerial_ = pageSerial_;
+    const std::string text = PlainText(w_.Label1.caption);
+    speak(text);
+    if (settings_.copyPages && !text.empty()) {
+        w_.trace("clipboard \"" + escapeValue(text) + "\"");
+        host_.copyText(text);
+    }
+}
+
+void Reader::toggleReadAloud() {
+    if (!speech().available()) return;
+    if (settings_.readAloud) stopSpeaking();
+    settings_.readAloud = !settings_.readAloud;
+    settingsUpdated(true);
+    if (settings_.readAloud) speak(shownText());
+}
+
+void Reader::copyText() {
+    const std::string text = shownText();
+    if (text.empty()) return;
+    w_.trace("clipboard \"" + escapeValue(text) + "\"");
+    host_.copyText(text);
+}
+
+void Reader::screenshot() {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!renderClient(painted()).save(&buffer, "PNG")) return;
+    const std::filesystem::path folder = library::picturesDir() / "teien";
+    std::filesystem::path game = w_.folder.root();
+    if (game.filename().empty()) game = game.parent_path();
+    const std::string stem = game.filename().string() + "-" +
+                             QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();
+    std::filesystem::path file = folder / (stem + ".png");
+    for (int n = 2; std::filesystem::exists(file); ++n)
+        file = folder / (stem + "-" + std::to_string(n) + ".png");
+    try {
+        std::filesystem::create_directories(folder);
+        writeFileAtomically(file, std::string(png.constData(), std::size_t(png.size())));
+    } catch (const std::exception& e) {
+        w_.host.warn("cannot save the screenshot " + file.string() + " (" + e.what() + ")");
+        return;
+    }
+    w_.trace("shot " + file.string());
+    host_.screenshotSaved(file);
+}
+
+Readout Reader::readout() const {
+    Readout r;
+    r.backlog = backlog_.isOpen();
+    r.skip = skip_;
+    r.autoMode = auto_;
+    r.hidden = hidden_;
+    r.readAloud = readAloud();
+    if (hidden_) return r;
+    if (backlog_.isOpen()) {
+        r.text = PlainText(backlog_.shown().text);
+        return r;
+    }
+    if (!story()) return r;
+    if (choiceShown()) {
+        r.choices = {PlainText(w_.lblSel[0].caption), PlainText(w_.lblSel[1].caption)};
+        r.focus = focus_;
+    } else if (w_.Label1.visible) {
+        r.text = PlainText(w_.Label1.caption);
+    }
+    return r;
+}
+
+void Reader::pad(const std::string& button, bool down) {
+    if (!down) {
+        if (button == "RightShoulder") keyUp("Control");
+        return;
+    }
+    if (busy()) return;
+    // While the text window is hidden, any button only shows it again.
+    if (hidden_) {
+        hidden_ = false;
+        return;
+    }
+    if (button == "A")
+        key("Return");
+    else if (button == "B")
+        key("Escape");
+    else if (button == "X")
+        key("A");
+    else if (button == "Y")
+        key("H");
+    else if (button == "LeftShoulder")
+        key("PageUp");
+    else if (button == "RightShoulder")
+        keyDown("Control");
+    else if (button == "DpadUp")
+        key("Up");
+    else if (button == "DpadDown")
+        key("Down");
+    else if (button == "Start") {
+        if (stopModes()) return;
+        w_.trace("comfort menu");
+        host_.showComfortMenu();
+    } else {
+        stopModes();
+    }
+}
+
+} // namespace teien::comforts
