@@ -188,6 +188,10 @@ void GameView::paintEvent(QPaintEvent*) {
     p.drawImage(placed_.topLeft(), scaled_);
 }
 
+int GameView::drawnScale() const {
+    return std::max(1, placed_.isValid() ? placed_.width() / kClientWidth : scale_);
+}
+
 QPoint GameView::clientPoint(QPointF viewPoint) const {
     const QRect r =
         placed_.isValid() ? placed_ : QRect(0, 0, kClientWidth * scale_, kClientHeight * scale_);
@@ -203,7 +207,7 @@ void GameView::updateCursor(int x, int y) {
         unsetCursor();
         return;
     }
-    const int scale = std::max(1, placed_.isValid() ? placed_.width() / kClientWidth : scale_);
+    const int scale = drawnScale();
     const art::Icon icon = want == Cursor::Ahead ? art::Icon::Ahead : art::Icon::Select;
     const QImage image = ScaledImage(art::cursor(icon), scale, devicePixelRatioF());
     setCursor(QCursor(QPixmap::fromImage(image), 4 * scale, 2 * scale));

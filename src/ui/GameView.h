@@ -22,6 +22,8 @@ class GameView : public QWidget {
     // Repaints when anything visible changed since the last call.
     void refresh();
     int scale() const { return scale_; }
+    // The whole scale the client area is drawn at now (fullscreen included).
+    int drawnScale() const;
     void setScale(int scale);
     // Fullscreen: the view takes whatever size it is given and places the client area in it.
     void setFilling(bool filling, bool smooth);

@@ -6,11 +6,16 @@
 #include "ui/AboutWindow.h"
 #include "ui/ComfortMenu.h"
 #include "ui/GameView.h"
+#include "ui/Gamepads.h"
 #include "ui/VolumeDialog.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -45,6 +50,9 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
         if (s) view_->setScale(FittingScale(s->availableGeometry().size(), 16, menu + 48));
     }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    pads_ = new Gamepads([this](const std::string& button, bool down) { padButton(button, down); },
+                         [this](const std::string& message) { warn(message); }, this);
 
     tickTimer_.setSingleShot(true);
     tickTimer_.setTimerType(Qt::PreciseTimer);
@@ -148,6 +156,57 @@ void MainWindow::settingsChanged(const comforts::Settings& s) {
     if (comforts::saveSettings(comforts::settingsFile(), s) || settingsWarned_) return;
     settingsWarned_ = true;
     warn("cannot write the settings " + comforts::settingsFile().string());
+}
+
+void MainWindow::padButton(const std::string& button, bool down) {
+    // An open menu or box is worked by the d-pad, A and B as by the arrow keys, Enter and
+    // Escape.
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) popup = QApplication::activeModalWidget(); // a message box
+    if (popup) {
+        const int key = button == "DpadUp"                   ? Qt::Key_Up
+                        : button == "DpadDown"               ? Qt::Key_Down
+                        : button == "A"                      ? Qt::Key_Return
+                        : button == "B" || button == "Start" ? Qt::Key_Escape
+                                                             : 0;
+        if (down && key) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(popup, &press);
+        }
+        return;
+    }
+    if (inMessageBox_) return;
+    session_->reader->pad(button, down);
+    afterEvent();
+}
+
+void MainWindow::copyText(const std::string& utf8) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+}
+
+void MainWindow::screenshotSaved(const std::filesystem::path& file) {
+    std::filesystem::path shown = file;
+    const int scale = view_->drawnScale();
+    if (scale > 1) {
+        std::filesystem::path large = file;
+        large.replace_filename(file.stem().string() + "@" + std::to_string(scale) + "x.png");
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        // Written by the path's bytes: the game's name in it need not be UTF-8.
+        if (ScaledImage(renderClient(session_->reader->painted()), scale, 1.0)
+                .save(&buffer, "PNG")) {
+            try {
+                writeFileAtomically(large, std::string(png.constData(), std::size_t(png.size())));
+                shown = large;
+            } catch (const std::exception& e) {
+                warn("cannot save the screenshot " + large.string() + " (" + e.what() + ")");
+            }
+        }
+    }
+    // Said for a moment in the title bar, where it does not cover the game.
+    setWindowTitle(QStringLiteral("ヴェルモラ庭園 — ") + QFile::decodeName(shown.c_str()));
+    QTimer::singleShot(4000, this, [this] { setWindowTitle(QStringLiteral("ヴェルモラ庭園")); });
 }
 
 void MainWindow::buildMenuBar() {

@@ -15,6 +15,7 @@
 namespace teien {
 
 class GameView;
+class Gamepads;
 class VolumeDialog;
 
 class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost {
@@ -39,6 +40,8 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     void showVolume() override;
     void applyFullscreen(bool on) override;
     void settingsChanged(const comforts::Settings& s) override;
+    void copyText(const std::string& utf8) override;
+    void screenshotSaved(const std::filesystem::path& file) override;
 
     // After every event: mirror the menus, repaint what changed, schedule the next tick.
     void afterEvent();
@@ -48,6 +51,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
 
   private:
     void buildMenuBar();
+    void padButton(const std::string& button, bool down);
     void fireTimers();
     QElapsedTimer clock_;
     std::ofstream trace_;
@@ -58,6 +62,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     std::map<MenuItem*, QAction*> actions_;
     std::map<MenuItem*, QMenu*> menus_;
     VolumeDialog* volume_ = nullptr;
+    Gamepads* pads_ = nullptr;
     bool settingsWarned_ = false;
     bool inMessageBox_ = false;
     bool wakeDeferred_ = false;

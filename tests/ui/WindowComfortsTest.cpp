@@ -90,7 +90,7 @@ TEST(WindowComforts, RightButtonOpensTheMenuAndItsItemsAct) {
         texts << a->text();
     EXPECT_EQ(texts.join("|").toStdString(),
               "Backlog\tPgUp|Skip\tTab|Skip unread text|Auto\tA|Hide text\tH|Fullscreen\tF11|"
-              "Volume…|Click to read on");
+              "Volume…|Click to read on|Read aloud\tV|Copy text\tShift+C");
     menu->actions().at(3)->trigger(); // Auto
     menu->close();
     EXPECT_TRUE(o.reader().autoMode());
@@ -106,7 +106,7 @@ TEST(WindowComforts, RightButtonOpensTheMenuAndItsItemsAct) {
 }
 
 TEST(WindowComforts, KeysButtonsAndTheWheelReachTheComforts) {
-    OpenWindow o("一頁\n.\n二頁\n.\n三頁\n.\n四頁\n.\n");
+    OpenWindow o("一頁\n.\n二頁\n.\n三頁\n.\n四頁\n.\n五頁\n.\n");
     o.toFirstPage();
     ASSERT_EQ(o.text(), "一頁\r\n");
     QTest::keyClick(o.view, Qt::Key_Space);
@@ -123,16 +123,18 @@ TEST(WindowComforts, KeysButtonsAndTheWheelReachTheComforts) {
     QTest::keyClick(o.view, Qt::Key_Space);
     EXPECT_FALSE(o.reader().hidden());
     EXPECT_EQ(o.text(), "三頁\r\n");
-    // Ctrl held skips; Tab, which would move the focus between widgets, toggles it.
+    // Ctrl held skips, here to the page not yet read; Tab, which would move the focus between
+    // widgets, toggles skipping.
     QTest::keyPress(o.view, Qt::Key_Control);
-    EXPECT_EQ(o.reader().skipMode(), comforts::SkipMode::Read);
+    QTest::qWait(300);
+    EXPECT_EQ(o.text(), "四頁\r\n");
     QTest::keyRelease(o.view, Qt::Key_Control);
-    EXPECT_EQ(o.reader().skipMode(), comforts::SkipMode::Off);
     QTest::keyClick(o.view, Qt::Key_Tab);
     EXPECT_EQ(o.reader().skipMode(), comforts::SkipMode::Read);
     EXPECT_TRUE(o.view->hasFocus());
-    // A left click anywhere reads on in a real window.
     QTest::keyClick(o.view, Qt::Key_Tab);
+    EXPECT_EQ(o.reader().skipMode(), comforts::SkipMode::Off);
+    // A left click anywhere reads on in a real window.
     QTest::mouseClick(o.view, Qt::LeftButton, {}, QPoint(300, 200));
-    EXPECT_EQ(o.text(), "四頁\r\n");
+    EXPECT_EQ(o.text(), "五頁\r\n");
 }
