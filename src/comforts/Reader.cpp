@@ -428,11 +428,12 @@ void Reader::key(const std::string& name) {
     const bool toggleAutoKey = plain && key == "A";
     if (key == "Control") return;
     if ((skip_ && !toggleSkipKey) || (auto_ && !toggleAutoKey)) {
-        // A key that ends a mode does nothing else, except toggling the other mode.
-        const bool wasSkip = skip_;
         if (!toggleSkipKey) stopSkip(StopReason::Input);
         if (!toggleAutoKey) setAuto(false, StopReason::Input);
-        if (!(toggleSkipKey && !wasSkip) && !toggleAutoKey) return;
+        // A key that would read on, or Escape, only ends the mode; other keys, a pick at a
+        // choice among them, go on to do their own work.
+        const bool readOnKey = key == "Return" || key == "Enter" || key == "Space";
+        if (plain && ((readOnKey && !choiceShown()) || key == "Escape")) return;
     }
     const bool fullscreenKey = (plain && key == "F11") || (k->alt && !k->ctrl && !k->shift &&
                                                            (key == "Return" || key == "Enter"));
@@ -500,7 +501,7 @@ void Reader::wheel(int notches) {
         hidden_ = false;
         return;
     }
-    if (stopModes()) return;
+    stopModes();
     if (notches > 0) {
         for (int i = 0; i < notches; ++i)
             openBacklog();
@@ -520,7 +521,8 @@ void Reader::click(int x, int y) {
         replayVoice();
         return;
     }
-    if (stopModes()) return;
+    // A click that ends a mode does not also read on.
+    if (stopModes() && arrowReady()) return;
     if (settings_.clickAdvances && arrowReady()) {
         const Control* c = w_.hitTest(x, y);
         const bool onPage = c == &w_.Picture1 || c == &w_.Shape1 || c == &w_.Label1 ||

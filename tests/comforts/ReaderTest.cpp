@@ -185,6 +185,16 @@ TEST(Comforts, SkipPassesReadTextAndStops) {
     EXPECT_EQ(k.starting("skip stop input").size(), 2u);
 }
 
+TEST(Comforts, AKeyThatEndsAModeAtAChoiceStillPicks) {
+    for (const char* pick : {"key 2", "key Down\nkey Down\nkey Return"}) {
+        TempGame game;
+        auto r = play(game, std::string("key Enter\nkey Enter\nkey Enter\nkey Enter\nkey A\n") +
+                                pick + "\nexpect Label1 caption \"五頁\\r\\n\"\n");
+        ASSERT_EQ(r.status, 0) << pick << r.errors;
+        EXPECT_TRUE(r.has("auto stop input")) << pick;
+    }
+}
+
 TEST(Comforts, ModesStopAtTheEndOfAStory) {
     TempGame game;
     auto r = play(game, "option skip-unread 1\nkey Tab\nwait 1000\nkey A\nwait 10000\n",
