@@ -181,6 +181,7 @@ void Reader::command(char letter, const std::string& arg) {
         applyGains();
     }
     if (letter == 'v' && w_.st.VoiceFlag == 1) pendingVoice_ = w_.appPath() + "\\" + arg;
+    if (letter == 'n' || letter == 'v' || letter == 'r') waveLoops_ = letter == 'r';
 }
 
 void Reader::scenarioOpened() {
@@ -237,8 +238,9 @@ void Reader::afterEvent() {
                     w_.enableTimer(skipTimer_, true);
             }
             unreadPending_ = false;
-            if (auto_ && !autoTimer_.enabled && !w_.media.wave().playing() &&
-                !speech().speaking()) {
+            // A looping sound never falls silent: auto mode waits only for one that ends.
+            const bool soundEnding = w_.media.wave().playing() && !waveLoops_;
+            if (auto_ && !autoTimer_.enabled && !soundEnding && !speech().speaking()) {
                 autoTimer_.interval =
                     settings_.autoWaitMs + settings_.autoPerCharMs * characters(w_.Label1.caption);
                 w_.enableTimer(autoTimer_, true);
@@ -334,6 +336,7 @@ void Reader::replayVoice() {
     const auto file = w_.folder.find(voice);
     if (file.empty()) return;
     waveUse_ = WaveUse::Voice;
+    waveLoops_ = false;
     applyGains();
     w_.media.wave().play(file, false);
 }

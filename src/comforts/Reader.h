@@ -150,6 +150,7 @@ class Reader {
     bool choiceSeen_ = false;
     std::string pendingVoice_;
     WaveUse waveUse_ = WaveUse::Effects;
+    bool waveLoops_ = false; // the wave channel's sound, if any, was started looping
     Speech* speech_ = nullptr;
     std::uint64_t pageSerial_ = 0, shownSerial_ = 0;
     bool saying_ = false; // a text handed to speech has not ended or been stopped

@@ -234,6 +234,18 @@ TEST(Comforts, AutoReadsOnAfterItsWait) {
     EXPECT_TRUE(stopped.has("auto stop input"));
 }
 
+TEST(Comforts, AutoWaitsForASoundToEndButNotForALoop) {
+    TempGame game;
+    // A sound that is not in the game plays the 620 ms chime instead.
+    auto r = play(game,
+                  "key A\nwait 2279\nexpect Label1 caption \"一頁\\r\\n\"\nwait 1\n"
+                  "expect Label1 caption \"二頁\\r\\n\"\nwait 1660\n"
+                  "expect Label1 caption \"三頁\\r\\n\"\nwait 1660\n"
+                  "expect Label1 caption \"四頁\\r\\n\"\n",
+                  ".n none.wav\n一頁\n.\n二頁\n.\n.r none.wav\n三頁\n.\n四頁\n.\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+}
+
 TEST(Comforts, FullscreenAndMenuKeys) {
     TempGame game;
     auto r = play(game, "key F11\ndump\nkey Alt+Return\ndump\nkey Escape\nrclick 300 200\n");
