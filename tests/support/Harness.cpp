@@ -18,7 +18,10 @@ void ensureApp() {
     static char name[] = "teien_tests";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    // Never destroyed: input devices the tests create would outlive the application's own
+    // teardown at exit and crash there.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 namespace {
