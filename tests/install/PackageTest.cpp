@@ -147,6 +147,8 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
          {"libqt6widgets6", "libfluidsynth3", "libsdl2", "libavcodec59", "libarchive13",
           "fonts-ipafont-gothic", "timgm6mb-soundfont | sf2-soundfont-gm"})
         EXPECT_NE(depends.find(dep), std::string::npos) << dep << " in " << depends;
+    EXPECT_EQ(run("dpkg-deb -f " + shellQuoted(deb_) + " Recommends").output,
+              "qt6-translations-l10n, qt6-speech-speechd-plugin, speech-dispatcher\n");
 
     // The menu entry and the metadata, each alone and together with the icon, as a software
     // centre reads them.
