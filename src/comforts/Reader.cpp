@@ -95,6 +95,7 @@ Reader::Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::
 
 Reader::~Reader() {
     flush();
+    if (speech_) speech_->onDone = nullptr;
     w_.comfortTimers.clear();
     w_.onTextLine = nullptr;
     w_.onCommand = nullptr;

@@ -30,6 +30,9 @@ class ReaderHost {
     // The player changed a setting: keep it (a scripted run keeps nothing).
     virtual void settingsChanged(const Settings&) {}
     virtual void copyText(const std::string& /*utf8*/) {}
+    // Reading aloud was asked for: the first time, the front end may start its speech engine
+    // (setSpeech) rather than at every start.
+    virtual void speechWanted() {}
     // A screenshot was saved at scale 1 in file: the window may add one at its own scale, and
     // tell the player where.
     virtual void screenshotSaved(const std::filesystem::path& /*file*/) {}

@@ -79,6 +79,7 @@ void Reader::speakWhatChanged(bool choiceAppeared) {
 }
 
 void Reader::toggleReadAloud() {
+    if (!settings_.readAloud) host_.speechWanted();
     if (!speech().available()) return;
     if (settings_.readAloud) stopSpeaking();
     settings_.readAloud = !settings_.readAloud;

@@ -4,9 +4,11 @@
 #include "platform/DesignArt.h"
 #include "platform/Render.h"
 #include "ui/AboutWindow.h"
+#include "ui/AccessibleView.h"
 #include "ui/ComfortMenu.h"
 #include "ui/GameView.h"
 #include "ui/Gamepads.h"
+#include "ui/QtSpeech.h"
 #include "ui/VolumeDialog.h"
 
 #include <QApplication>
@@ -42,6 +44,10 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
                    Qt::WindowCloseButtonHint);
     view_ = new GameView(w, *session_->reader, std::max(scale, 1), this);
     setCentralWidget(view_);
+    // Screen readers see the page, the choices and the modes, not a picture.
+    SetReadoutSource(view_, [this] { return session_->reader->readout(); });
+    // The speech engine starts only for a player who reads aloud.
+    if (options.settings.readAloud) speechWanted();
     buildMenuBar();
     if (scale == 0) {
         // The frame is not known before the window is shown: allow for a usual title bar.
@@ -72,6 +78,14 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
             },
             Qt::QueuedConnection);
     };
+}
+
+void MainWindow::speechWanted() {
+    if (speech_) return;
+    const comforts::Settings& s = session_->reader->settings();
+    speech_ = std::make_unique<QtSpeech>(s.speechVoice, s.speechRate,
+                                         [this](const std::string& message) { warn(message); });
+    session_->reader->setSpeech(speech_.get());
 }
 
 MainWindow::~MainWindow() {
@@ -263,6 +277,10 @@ void MainWindow::afterEvent() {
         session_->media->dispatchPending();
     }
     view_->refresh();
+    if (const comforts::Readout shown = session_->reader->readout(); !(shown == readout_)) {
+        NotifyReadout(view_, readout_, shown);
+        readout_ = shown;
+    }
     SyncAboutWindow(this, w, [this] { afterEvent(); });
     if (inMessageBox_) return;
     const std::int64_t next = beat_->plan(now());

@@ -10,12 +10,14 @@
 #include <QTimer>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace teien {
 
 class GameView;
 class Gamepads;
+class QtSpeech;
 class VolumeDialog;
 
 class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost {
@@ -41,6 +43,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     void applyFullscreen(bool on) override;
     void settingsChanged(const comforts::Settings& s) override;
     void copyText(const std::string& utf8) override;
+    void speechWanted() override;
     void screenshotSaved(const std::filesystem::path& file) override;
 
     // After every event: mirror the menus, repaint what changed, schedule the next tick.
@@ -63,6 +66,8 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     std::map<MenuItem*, QMenu*> menus_;
     VolumeDialog* volume_ = nullptr;
     Gamepads* pads_ = nullptr;
+    std::unique_ptr<QtSpeech> speech_;
+    comforts::Readout readout_; // as screen readers were last told
     bool settingsWarned_ = false;
     bool inMessageBox_ = false;
     bool wakeDeferred_ = false;

@@ -144,8 +144,8 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
     EXPECT_EQ(fields.output, "Package: teien\nVersion: " + kVersion + "\nSection: games\n");
     const std::string depends = run("dpkg-deb -f " + shellQuoted(deb_) + " Depends").output;
     for (const char* dep :
-         {"libqt6widgets6", "libfluidsynth3", "libsdl2", "libavcodec59", "libarchive13",
-          "fonts-ipafont-gothic", "timgm6mb-soundfont | sf2-soundfont-gm"})
+         {"libqt6widgets6", "libqt6texttospeech6", "libfluidsynth3", "libsdl2", "libavcodec59",
+          "libarchive13", "fonts-ipafont-gothic", "timgm6mb-soundfont | sf2-soundfont-gm"})
         EXPECT_NE(depends.find(dep), std::string::npos) << dep << " in " << depends;
     EXPECT_EQ(run("dpkg-deb -f " + shellQuoted(deb_) + " Recommends").output,
               "qt6-translations-l10n, qt6-speech-speechd-plugin, speech-dispatcher\n");
