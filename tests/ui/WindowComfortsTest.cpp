@@ -8,9 +8,12 @@
 #include "ui/MainWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
 #include <QScreen>
+#include <QSlider>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -25,7 +28,7 @@ struct OpenWindow {
     std::filesystem::path config = game.dir().string() + ".config";
     std::optional<std::string> configWas;
 
-    explicit OpenWindow(const std::string& story = {}) {
+    explicit OpenWindow(const std::string& story = {}, int scale = 1) {
         test::ensureApp();
         if (!story.empty()) game.write("datafile", test::gameText(story));
         if (const char* was = std::getenv("XDG_CONFIG_HOME")) configWas = was;
@@ -33,7 +36,7 @@ struct OpenWindow {
         SessionOptions options;
         options.game = game.dir();
         options.readFolder = game.readFolder();
-        window = std::make_unique<MainWindow>(options, std::filesystem::path());
+        window = std::make_unique<MainWindow>(options, std::filesystem::path(), scale);
         EXPECT_TRUE(window->start());
         window->showAsSet();
         view = window->findChild<GameView*>();
@@ -137,4 +140,35 @@ TEST(WindowComforts, KeysButtonsAndTheWheelReachTheComforts) {
     // A left click anywhere reads on in a real window.
     QTest::mouseClick(o.view, Qt::LeftButton, {}, QPoint(300, 200));
     EXPECT_EQ(o.text(), "五頁\r\n");
+}
+
+TEST(WindowComforts, TheVolumeDialogSetsTheMixerAtOnce) {
+    OpenWindow o;
+    o.reader().choose("volume");
+    auto* voice = o.window->findChild<QSlider*>("voice");
+    auto* music = o.window->findChild<QSlider*>("music");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(voice, nullptr);
+    music->setValue(40);
+    EXPECT_FLOAT_EQ(o.window->session().media->gains().music, 0.4f);
+    o.window->findChild<QCheckBox*>("mute")->setChecked(true);
+    EXPECT_FLOAT_EQ(o.window->session().media->gains().music, 0.0f);
+    const std::string conf = test::readFile(o.config / "teien" / "teien.conf");
+    EXPECT_NE(conf.find("volume-music=40"), std::string::npos) << conf;
+    EXPECT_NE(conf.find("mute=1"), std::string::npos) << conf;
+}
+
+TEST(WindowComforts, ScreenshotsAtScaleOneAndAtTheWindowsScale) {
+    OpenWindow o({}, 2);
+    const std::filesystem::path pictures = o.game.dir().string() + ".pictures";
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    QTest::keyClick(o.view, Qt::Key_F12);
+    unsetenv("XDG_PICTURES_DIR");
+    std::vector<QSize> sizes;
+    for (const auto& e : std::filesystem::directory_iterator(pictures / "teien"))
+        sizes.push_back(QImage(QString::fromStdString(e.path().string())).size());
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (std::vector<QSize>{{662, 601}, {1324, 1202}}));
+    EXPECT_TRUE(o.window->windowTitle().contains("@2x.png"));
+    std::filesystem::remove_all(pictures);
 }
