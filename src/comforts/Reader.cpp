@@ -215,8 +215,8 @@ void Reader::afterEvent() {
     inStory_ = inStory;
     if (!choiceShown()) focus_ = -1;
     if (inStory) {
-        // Reading that reaches a choice stops there; a mode turned on at a choice goes on
-        // after the pick.
+        // Reading that reaches a choice stops there; a mode turned on at a choice already shown
+        // is not stopped by it.
         const bool choice = choiceShown();
         const bool choiceAppeared = choice && !choiceSeen_;
         if (choiceAppeared) {
