@@ -393,8 +393,10 @@ void Reader::armRecordTimer() {
 }
 
 void Reader::flush() {
-    if (record_.dirty() && !record_.save())
-        w_.host.warn("cannot write the read record " + record_.file().string());
+    if (!record_.dirty() || record_.save() || recordWarned_) return;
+    // Once a run: the record is kept in memory and tried again at each write.
+    recordWarned_ = true;
+    w_.host.warn("cannot write the read record " + record_.file().string());
 }
 
 // ---- input ----

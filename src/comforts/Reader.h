@@ -150,6 +150,7 @@ class Reader {
     bool unreadPending_ = false;
     bool inAfterEvent_ = false;
     bool inStory_ = false;
+    bool recordWarned_ = false;
     bool choiceSeen_ = false;
     std::string pendingVoice_;
     WaveUse waveUse_ = WaveUse::Effects;

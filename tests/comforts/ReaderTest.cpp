@@ -2,6 +2,7 @@
 #include "support/Harness.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace teien;
@@ -215,6 +216,22 @@ TEST(Comforts, ReadRecordOutlivesTheRun) {
     auto changed = play(game, "key Tab\nwait 1000\nexpect Label1 caption \"二頁\\r\\n\"\n",
                         kStory + "六頁\n.\n");
     ASSERT_EQ(changed.status, 0) << changed.errors;
+}
+
+TEST(Comforts, AnUnwritableReadRecordIsReportedOnce) {
+    TempGame game;
+    game.write("datafile", test::gameText(kStory));
+    std::ofstream(game.readFolder()) << "a file where the folder would be";
+    testing::internal::CaptureStderr();
+    auto r = runScript(game, "wait 3000\nclick NewGameImage\nkey Enter\nwait 2500\nkey Enter\n"
+                             "wait 2500\nkey Enter\nwait 2500\n");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::size_t warnings = 0;
+    for (auto at = errors.find("cannot write the read record"); at != std::string::npos;
+         at = errors.find("cannot write the read record", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 1u) << errors;
 }
 
 TEST(Comforts, AutoReadsOnAfterItsWait) {
