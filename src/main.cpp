@@ -8,6 +8,7 @@
 #include "platform/Arguments.h"
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
+#include "platform/Timeline.h"
 #include "ui/ImportWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/Translations.h"
@@ -93,6 +94,7 @@ std::filesystem::path askForGame() {
 } // namespace
 
 int main(int argc, char** argv) {
+    teien::TimelineMark("main");
     QCommandLineParser parser;
     QString description =
         "Plays a game folder of the classic visual novel engine: the scenario \"datafile\",\n"
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::unique_ptr<QCoreApplication> app = console ? std::make_unique<QCoreApplication>(argc, argv)
                                                     : std::make_unique<QApplication>(argc, argv);
+    teien::TimelineMark("application");
     QCoreApplication::setApplicationName("teien");
     QCoreApplication::setApplicationVersion(QString("%1.%2.%3")
                                                 .arg(TEIEN_VERSION_MAJOR)
@@ -160,6 +163,7 @@ int main(int argc, char** argv) {
     if (!console) {
         teien::InstallTranslations(*app);
         teien::designFontFamily();
+        teien::TimelineMark("fonts");
     }
     parser.process(arguments.list());
 
@@ -224,8 +228,11 @@ int main(int argc, char** argv) {
         teien::comforts::settingsFile(),
         [](const std::string& message) { std::cerr << "teien: " << message << '\n'; });
     teien::MainWindow w(session, path(trace), scaleFactor);
+    teien::TimelineMark("window built");
     if (!w.start()) return 1;
+    teien::TimelineMark("game started");
     teien::library::rememberGame(session.game);
     w.showAsSet();
+    teien::TimelineMark("shown");
     return QApplication::exec();
 }

@@ -25,6 +25,7 @@ std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder
     media.warn = [&host](const std::string& text) { host.warn(text); };
     // A scripted run keeps every time exact but needs no sound made.
     media.renderAudio = options.realTime;
+    if (options.realTime) media.musicCache = library::cacheDir() / "music";
     return createMediaEngine(media);
 }
 } // namespace

@@ -25,6 +25,10 @@ fs::path configDir() {
     return base("XDG_CONFIG_HOME", ".config") / "teien";
 }
 
+fs::path cacheDir() {
+    return base("XDG_CACHE_HOME", ".cache") / "teien";
+}
+
 fs::path gamesDir() {
     return dataDir() / "games";
 }

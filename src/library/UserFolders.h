@@ -9,6 +9,8 @@ namespace teien::library {
 std::filesystem::path dataDir();
 // $XDG_CONFIG_HOME/teien (default ~/.config/teien); not created here.
 std::filesystem::path configDir();
+// $XDG_CACHE_HOME/teien (default ~/.cache/teien); not created here.
+std::filesystem::path cacheDir();
 // Where imported games are kept: dataDir()/games.
 std::filesystem::path gamesDir();
 // The player's pictures: $XDG_PICTURES_DIR, the desktop's pictures folder, else ~/Pictures.

@@ -4,6 +4,7 @@
 #include "comforts/Reader.h"
 #include "platform/DesignArt.h"
 #include "platform/Render.h"
+#include "platform/Timeline.h"
 #include "ui/MainWindow.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace teien {
 
@@ -165,6 +167,8 @@ void GameView::refresh() {
 }
 
 void GameView::paintEvent(QPaintEvent*) {
+    static bool first = true;
+    if (std::exchange(first, false)) TimelineMark("first paint");
     if (frame_.isNull()) frame_ = renderClient(reader_.painted());
     QPainter p(this);
     if (filling_) {

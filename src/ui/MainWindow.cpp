@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "platform/DesignArt.h"
 #include "platform/Render.h"
+#include "platform/Timeline.h"
 #include "ui/AboutWindow.h"
 #include "ui/AccessibleView.h"
 #include "ui/ComfortMenu.h"
@@ -31,6 +32,7 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     clock_.start();
     if (!tracePath.empty()) trace_.open(tracePath, std::ios::binary | std::ios::trunc);
     session_.emplace(options, *this, this);
+    TimelineMark("session");
     beat_.emplace(session_->window);
     Window& w = session_->window;
     // The menus, boxes and dialogs speak Japanese: they take the game's own face rather than

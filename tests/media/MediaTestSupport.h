@@ -150,8 +150,9 @@ class TempDir {
 // An engine on the virtual clock that keeps everything it mixed.
 struct VirtualRig {
     explicit VirtualRig(const TempDir& dir, std::filesystem::path soundfont = {},
-                        bool renderAudio = true) {
+                        bool renderAudio = true, std::filesystem::path musicCache = {}) {
         MediaOptions o;
+        o.musicCache = std::move(musicCache);
         o.resolve = dir.resolver();
         o.soundfont = std::move(soundfont);
         o.renderAudio = renderAudio;

@@ -1,5 +1,6 @@
 #include "platform/media/Engine.h"
 
+#include "platform/Timeline.h"
 #include "platform/media/Common.h"
 #include "platform/media/LibraryLogs.h"
 #include "platform/media/Mci.h"
@@ -28,14 +29,16 @@ class Engine final : public MediaEngine {
               if (hub_.warn) hub_.warn("fluidsynth: " + message);
           }),
           video_(hub_, options.realTime || options.renderAudio),
-          mci_(hub_, options.resolve, options.soundfont, options.realTime || options.renderAudio,
-               [this] { video_.close(); }),
+          mci_(
+              hub_, options.resolve, options.soundfont, options.realTime || options.renderAudio,
+              [this] { video_.close(); }, options.musicCache),
           wave_(hub_) {
         hub_.realTime = options.realTime;
         hub_.warn = options.warn ? options.warn : [](const std::string& text) {
             std::cerr << "teien: " << text << std::endl;
         };
         if (options.realTime) startOutput();
+        TimelineMark("audio output");
     }
 
     ~Engine() override {

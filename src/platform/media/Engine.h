@@ -23,6 +23,8 @@ struct MediaOptions {
     // Virtual runs only: false skips synthesis and decoding of sound (timing is unchanged),
     // which keeps long scripted runs fast.
     bool renderAudio = true;
+    // Where songs synthesized once are kept for later passes and runs; empty keeps none.
+    std::filesystem::path musicCache;
 };
 
 constexpr int kMediaSampleRate = 44100;

@@ -1,6 +1,7 @@
 #include "platform/media/Mci.h"
 
 #include "platform/GameFolder.h"
+#include "platform/Timeline.h"
 #include "platform/media/LibraryLogs.h"
 
 #include <fluidsynth.h>
@@ -90,11 +91,23 @@ constexpr int64_t kTailFrames = 3 * kRate;
 } // namespace
 
 Mci::Mci(Hub& hub, PathResolver resolve, std::filesystem::path soundfont, bool sound,
-         std::function<void()> closeVideo)
+         std::function<void()> closeVideo, std::filesystem::path musicCache)
     : hub_(hub), resolve_(std::move(resolve)), soundfont_(std::move(soundfont)),
-      closeVideo_(std::move(closeVideo)), synthTried_(!sound) {}
+      closeVideo_(std::move(closeVideo)), synthTried_(!sound) {
+    if (!sound || musicCache.empty()) return;
+    // The keys name the soundfont the synthesizer will try first.
+    for (const auto& c : soundfonts()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(c, ec)) {
+            keyedFont_ = c;
+            cache_ = std::make_unique<MusicCache>(std::move(musicCache));
+            break;
+        }
+    }
+}
 
 Mci::~Mci() {
+    endRecording(); // a whole pass is kept even when the program ends in its tail
     if (synth_) delete_fluid_synth(synth_);
     if (settings_) delete_fluid_settings(settings_);
 }
@@ -117,6 +130,13 @@ std::string Mci::send(const std::string& command) {
         return "";
     }
 
+    // Only this thread changes which tracks there are, so it may look before locking: a song
+    // that must be synthesized loads the synthesizer first, without holding up the mixer.
+    if (verb == "play" && !synthTried_) {
+        auto found = tracks_.find(target);
+        if (found != tracks_.end() && !keptFromStart(found->second, w)) ensureSynth();
+    }
+
     std::lock_guard lock(hub_.mutex);
     auto it = tracks_.find(target);
     if (it == tracks_.end()) return "";
@@ -127,6 +147,7 @@ std::string Mci::send(const std::string& command) {
     if (verb == "stop") {
         silence();
         track.playing = false;
+        track.cached.reset();
     } else if (verb == "close") {
         silence();
         tracks_.erase(it);
@@ -165,28 +186,71 @@ std::string Mci::open(const std::string& command) {
         track.eventFrames.push_back(framesAt(e.us));
     track.endFrame = framesAt(song->lengthUs);
     track.song = std::make_shared<const MidiSong>(std::move(*song));
-    ensureSynth();
+    if (cache_)
+        track.key = MusicCache::keyOf(std::vector<uint8_t>(raw.begin(), raw.end()), keyedFont_,
+                                      SynthSettingsKey());
+    // A song kept whole needs no synthesizer until it plays from elsewhere than its start.
+    if (!(cache_ && cache_->open(track.key))) ensureSynth();
 
     std::lock_guard lock(hub_.mutex);
     tracks_.emplace(key, std::move(track));
     return "";
 }
 
+// Whether a play of track starts it afresh ("from 0") and a kept rendering of it exists.
+bool Mci::keptFromStart(const Track& track, const std::vector<std::string>& w) {
+    bool fromStart = false;
+    for (size_t i = 2; i + 1 < w.size(); ++i)
+        if (lower(w[i]) == "from") fromStart = w[i + 1] == "0";
+    return fromStart && cache_ && cache_->open(track.key);
+}
+
 std::string Mci::play(Track& track, const std::vector<std::string>& w) {
+    bool reset = false;
     for (size_t i = 2; i + 1 < w.size(); ++i) {
         if (lower(w[i]) != "from") continue;
         char* end = nullptr;
         const long long ms = std::strtoll(w[i + 1].c_str(), &end, 10);
         if (end == w[i + 1].c_str() || ms < 0) return "";
         seek(track, framesAt(ms * 1000));
+        reset = true;
     }
+    // Whatever was being kept now shares the synthesizer with this song, or was cut off.
+    endRecording();
+    track.cached.reset();
     // A song with nothing left to play stays stopped and reports no end, so a caller that
     // restarts on every end cannot spin.
     if (track.pos < track.endFrame) {
         track.playing = true;
         quietFrames_ = 0;
+        // Only a pass from a reset synthesizer at the song's start is the kept one.
+        if (reset && track.pos == 0 && cache_) {
+            track.cached = cache_->open(track.key);
+            if (!track.cached) startRecording(track);
+        }
     }
     return "";
+}
+
+void Mci::startRecording(const Track& track) {
+    if (!synth_ || loadedFont_ != keyedFont_) return;
+    for (const auto& [key, other] : tracks_)
+        if (other.playing && other.id != track.id && !other.cached) return;
+    recording_ = cache_->record(track.key);
+    recordingId_ = track.id;
+    recordingKey_ = track.key;
+    recordingTail_ = false;
+}
+
+// A whole pass is kept, even with its tail cut short; anything less is dropped.
+void Mci::endRecording() {
+    if (!recording_) return;
+    std::unique_ptr<SongRecording> done = std::move(recording_);
+    if (!recordingTail_ || !done->finish()) return;
+    cache_->trust(recordingKey_);
+    hub_.post([this] {
+        if (cache_) cache_->trim();
+    });
 }
 
 std::string Mci::status(const Track& track, const std::string& item) const {
@@ -197,6 +261,8 @@ std::string Mci::status(const Track& track, const std::string& item) const {
 }
 
 void Mci::seek(Track& track, int64_t frame) {
+    endRecording();
+    tail_.reset();
     frame = std::min(frame, track.endFrame);
     const auto first = std::lower_bound(track.eventFrames.begin(), track.eventFrames.end(), frame);
     track.next = size_t(first - track.eventFrames.begin());
@@ -209,6 +275,8 @@ void Mci::seek(Track& track, int64_t frame) {
 }
 
 void Mci::silence() {
+    endRecording();
+    tail_.reset();
     if (synth_) fluid_synth_all_sounds_off(synth_, -1);
 }
 
@@ -227,10 +295,13 @@ fluid_settings_t* NewSynthSettings() {
     return settings;
 }
 
-void Mci::ensureSynth() {
-    if (synthTried_) return;
-    synthTried_ = true;
+const std::string& SynthSettingsKey() {
+    static const std::string key =
+        "fluidsynth " FLUIDSYNTH_VERSION " rate=44100 gain=0.8 chorus=0 polyphony=64";
+    return key;
+}
 
+std::vector<std::filesystem::path> Mci::soundfonts() const {
     std::vector<std::filesystem::path> candidates;
     if (!soundfont_.empty()) {
         candidates.push_back(soundfont_);
@@ -240,7 +311,14 @@ void Mci::ensureSynth() {
         candidates.emplace_back("/usr/share/sounds/sf2/default-GM.sf2");
         candidates.emplace_back("/usr/share/sounds/sf2/TimGM6mb.sf2");
     }
+    return candidates;
+}
 
+void Mci::ensureSynth() {
+    if (synthTried_) return;
+    synthTried_ = true;
+
+    const std::vector<std::filesystem::path> candidates = soundfonts();
     // FluidSynth's reasons for refusing a soundfont go into our one warning.
     std::string why;
     FluidSynthLog hold([&why](const std::string& message) {
@@ -257,6 +335,7 @@ void Mci::ensureSynth() {
         if (synth && std::filesystem::is_regular_file(c, ec) &&
             fluid_synth_sfload(synth, c.c_str(), 1) != FLUID_FAILED) {
             loaded = true;
+            loadedFont_ = c;
             break;
         }
         if (!why.empty()) tried += ": " + why;
@@ -266,6 +345,7 @@ void Mci::ensureSynth() {
         synth = nullptr;
         if (hub_.warn) hub_.warn("no soundfont could be loaded (" + tried + "): music is silent");
     }
+    TimelineMark("soundfont");
     std::lock_guard lock(hub_.mutex);
     settings_ = settings;
     synth_ = synth;
@@ -276,11 +356,18 @@ void Mci::settle() {
         if (!track.playing) continue;
         while (track.next < track.eventFrames.size() &&
                track.eventFrames[track.next] <= track.pos) {
-            if (synth_) toSynth(synth_, track.song->events[track.next]);
+            if (synth_ && !track.cached) toSynth(synth_, track.song->events[track.next]);
             ++track.next;
         }
         if (track.pos >= track.endFrame) {
             track.playing = false;
+            if (recording_ && recordingId_ == track.id) recordingTail_ = true;
+            // A kept pass goes on with the tail it was kept with.
+            if (track.cached && track.cached->frames() > track.endFrame) {
+                tail_ = std::move(track.cached);
+                tailPos_ = track.endFrame;
+            }
+            track.cached.reset();
             hub_.post([this, key = key, id = track.id, name = track.name] {
                 // A real-time end may be overtaken by a restart, close or reopen before the
                 // game thread sees it; only a song still standing at its end is announced.
@@ -307,21 +394,32 @@ int64_t Mci::framesToNextEvent() const {
 }
 
 void Mci::mix(float* out, int frames, float gain) {
-    bool playing = false;
+    bool playing = false; // through the synthesizer
     for (auto& [key, track] : tracks_) {
         if (!track.playing) continue;
-        playing = true;
+        if (track.cached) {
+            if (out) track.cached->mixAt(track.pos, out, frames, gain);
+        } else {
+            playing = true;
+        }
         track.pos = std::min(track.pos + frames, track.endFrame);
     }
+    if (tail_) {
+        if (out) tail_->mixAt(tailPos_, out, frames, gain);
+        if ((tailPos_ += frames) >= tail_->frames()) tail_.reset();
+    }
     if (!synth_ || !out) return;
-    if (playing || fluid_synth_get_active_voice_count(synth_) > 0)
+    if (playing || fluid_synth_get_active_voice_count(synth_) > 0) {
         quietFrames_ = 0;
-    else if (quietFrames_ >= kTailFrames)
+    } else if (quietFrames_ >= kTailFrames) {
+        if (recordingTail_) endRecording();
         return;
-    else
+    } else {
         quietFrames_ += frames;
+    }
     scratch_.resize(size_t(frames) * 2);
     fluid_synth_write_float(synth_, frames, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+    if (recording_ && !recording_->append(scratch_.data(), frames)) recording_.reset();
     // Rendered even when silenced, so the voices fade on their own time as they would aloud.
     for (size_t i = 0; i < scratch_.size(); ++i)
         out[i] += scratch_[i] * gain;

@@ -4,6 +4,7 @@
 #include "platform/MediaDevices.h"
 #include "platform/media/Common.h"
 #include "platform/media/MidiFile.h"
+#include "platform/media/MusicCache.h"
 
 #include <filesystem>
 #include <map>
@@ -16,12 +17,15 @@ namespace teien::media {
 
 // New settings for the synthesizer as the player runs it; the caller deletes them.
 _fluid_hashtable_t* NewSynthSettings();
+// Those settings and the synthesizer's version, in words: part of a kept rendering's key.
+const std::string& SynthSettingsKey();
 
 class Mci final : public MciDevice, public Source {
   public:
     // sound false: songs keep time but nothing is synthesized (no soundfont is loaded).
+    // musicCache: where renderings are kept; empty keeps none.
     Mci(Hub& hub, PathResolver resolve, std::filesystem::path soundfont, bool sound,
-        std::function<void()> closeVideo);
+        std::function<void()> closeVideo, std::filesystem::path musicCache = {});
     ~Mci() override;
 
     std::string send(const std::string& command) override;
@@ -40,6 +44,8 @@ class Mci final : public MciDevice, public Source {
         int64_t pos = 0;
         size_t next = 0;
         bool playing = false;
+        std::string key;                    // of its kept rendering; empty: none
+        std::unique_ptr<CachedSong> cached; // this pass plays from the kept rendering
     };
 
     std::string open(const std::string& rest);
@@ -48,6 +54,10 @@ class Mci final : public MciDevice, public Source {
     void seek(Track& track, int64_t frame);
     void silence();
     void ensureSynth();
+    std::vector<std::filesystem::path> soundfonts() const;
+    bool keptFromStart(const Track& track, const std::vector<std::string>& words);
+    void startRecording(const Track& track);
+    void endRecording();
 
     Hub& hub_;
     PathResolver resolve_;
@@ -60,6 +70,16 @@ class Mci final : public MciDevice, public Source {
     uint64_t lastId_ = 0;
     int64_t quietFrames_ = 0;
     std::vector<float> scratch_;
+
+    std::unique_ptr<MusicCache> cache_;
+    std::filesystem::path keyedFont_; // the soundfont the keys name
+    std::filesystem::path loadedFont_;
+    std::unique_ptr<SongRecording> recording_; // a live pass from its start, while it lasts
+    uint64_t recordingId_ = 0;
+    std::string recordingKey_;
+    bool recordingTail_ = false;       // the pass is whole; what follows is its fading tail
+    std::unique_ptr<CachedSong> tail_; // a kept pass's tail after its song ended
+    int64_t tailPos_ = 0;
 };
 
 } // namespace teien::media
