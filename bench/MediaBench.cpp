@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/media/Engine.h"
-#include "platform/media/Mci.h"
+#include "platform/media/fluid/FluidSynth.h"
 
 #include <fluidsynth.h>
 

@@ -46,6 +46,7 @@ TEST_F(Installed, PutsEachFileInItsUsualPlace) {
         "share/icons/hicolor/scalable/apps/teien.svg",
         "share/icons/hicolor/48x48/apps/teien.png",
         TEIEN_INSTALLED_VIDEO_MODULE,
+        TEIEN_INSTALLED_SYNTH_MODULE,
         "share/teien/demo/datafile",
     };
     for (const char* f : files)

@@ -111,6 +111,7 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
     const std::map<std::string, std::string> expected = {
         {"usr/bin/teien", "-rwxr-xr-x"},
         {"usr/lib/teien/teien_video.so", "-rw-r--r--"},
+        {"usr/lib/teien/teien_synth.so", "-rw-r--r--"},
         {"usr/share/man/man6/teien.6", "-rw-r--r--"},
         {"usr/share/applications/" + kId + ".desktop", "-rw-r--r--"},
         {"usr/share/metainfo/" + kId + ".metainfo.xml", "-rw-r--r--"},

@@ -65,7 +65,10 @@ TEST(MidiSound, ABrokenSoundfontIsToldInOneWarning) {
 // FluidSynth's errors reach the player through our warnings, its chatter not at all.
 TEST(MidiSound, FluidSynthSpeaksOnlyOfErrorsAndThroughUs) {
     TempDir dir;
+    dir.write("half.mid", noteSong(480));
     VirtualRig rig(dir);
+    rig.engine->mci().send("Open \"%GAME%\\midi\\half.mid\" alias MIDI1");
+    ASSERT_TRUE(rig.warnings.empty());
     fluid_log(FLUID_WARN, "chatter");
     fluid_log(FLUID_INFO, "chatter");
     fluid_log(FLUID_ERR, "trouble");

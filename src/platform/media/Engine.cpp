@@ -25,10 +25,7 @@ using namespace media;
 class Engine final : public MediaEngine {
   public:
     explicit Engine(const MediaOptions& options)
-        : options_(options), fluidLog_([this](const std::string& message) {
-              if (hub_.warn) hub_.warn("fluidsynth: " + message);
-          }),
-          video_(hub_, options.realTime || options.renderAudio),
+        : options_(options), video_(hub_, options.realTime || options.renderAudio),
           mci_(
               hub_, options.resolve, options.soundfont, options.realTime || options.renderAudio,
               [this] { video_.close(); }, options.musicCache),
@@ -227,7 +224,6 @@ class Engine final : public MediaEngine {
 
     MediaOptions options_;
     Hub hub_;
-    FluidSynthLog fluidLog_; // before the MIDI device, which may log as it goes
     Video video_;
     Mci mci_;
     Wave wave_;

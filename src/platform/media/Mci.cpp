@@ -2,9 +2,6 @@
 
 #include "platform/GameFolder.h"
 #include "platform/Timeline.h"
-#include "platform/media/LibraryLogs.h"
-
-#include <fluidsynth.h>
 
 #include <algorithm>
 #include <cctype>
@@ -44,43 +41,6 @@ std::vector<std::string> words(const std::string& text) {
     return out;
 }
 
-void toSynth(fluid_synth_t* s, const MidiEvent& e) {
-    if (e.sysex) {
-        fluid_synth_sysex(s, reinterpret_cast<const char*>(e.bytes.data()), int(e.bytes.size()),
-                          nullptr, nullptr, nullptr, 0);
-        return;
-    }
-    const int ch = e.bytes[0] & 0x0F;
-    const int a = e.bytes[1];
-    const int b = e.bytes.size() > 2 ? e.bytes[2] : 0;
-    switch (e.bytes[0] & 0xF0) {
-    case 0x80:
-        fluid_synth_noteoff(s, ch, a);
-        break;
-    case 0x90:
-        if (b == 0)
-            fluid_synth_noteoff(s, ch, a);
-        else
-            fluid_synth_noteon(s, ch, a, b);
-        break;
-    case 0xA0:
-        fluid_synth_key_pressure(s, ch, a, b);
-        break;
-    case 0xB0:
-        fluid_synth_cc(s, ch, a, b);
-        break;
-    case 0xC0:
-        fluid_synth_program_change(s, ch, a);
-        break;
-    case 0xD0:
-        fluid_synth_channel_pressure(s, ch, a);
-        break;
-    case 0xE0:
-        fluid_synth_pitch_bend(s, ch, a | (b << 7));
-        break;
-    }
-}
-
 bool isNote(const MidiEvent& e) {
     return !e.sysex && ((e.bytes[0] & 0xF0) == 0x80 || (e.bytes[0] & 0xF0) == 0x90);
 }
@@ -108,8 +68,6 @@ Mci::Mci(Hub& hub, PathResolver resolve, std::filesystem::path soundfont, bool s
 
 Mci::~Mci() {
     endRecording(); // a whole pass is kept even when the program ends in its tail
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
 }
 
 std::string Mci::send(const std::string& command) {
@@ -168,13 +126,14 @@ std::string Mci::open(const std::string& command) {
     }
 
     const std::filesystem::path file = resolve_ ? resolve_(w[1]) : std::filesystem::path(w[1]);
-    if (file.empty() || !fluid_is_midifile(file.c_str())) return "";
+    if (file.empty()) return "";
     std::string raw;
     try {
         raw = readFileBytes(file);
     } catch (const std::system_error&) {
         return "";
     }
+    if (raw.compare(0, 4, "MThd") != 0) return "";
     std::optional<MidiSong> song = parseMidi(std::vector<uint8_t>(raw.begin(), raw.end()));
     if (!song) return "";
 
@@ -268,37 +227,16 @@ void Mci::seek(Track& track, int64_t frame) {
     track.next = size_t(first - track.eventFrames.begin());
     track.pos = frame;
     if (!synth_) return;
-    fluid_synth_system_reset(synth_);
+    synth_->reset();
     // Programs and controllers set before the new position still apply after it.
     for (size_t i = 0; i < track.next; ++i)
-        if (!isNote(track.song->events[i])) toSynth(synth_, track.song->events[i]);
+        if (!isNote(track.song->events[i])) synth_->play(track.song->events[i]);
 }
 
 void Mci::silence() {
     endRecording();
     tail_.reset();
-    if (synth_) fluid_synth_all_sounds_off(synth_, -1);
-}
-
-fluid_settings_t* NewSynthSettings() {
-    fluid_settings_t* settings = new_fluid_settings();
-    if (!settings) return nullptr;
-    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
-    fluid_settings_setnum(settings, "synth.gain", 0.8);
-    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-    fluid_settings_setint(settings, "synth.chorus.active", 0);
-    // 64 voices are more than a desktop wavetable synth of the time offered; each voice
-    // FluidSynth allows for costs memory whether it sounds or not.
-    fluid_settings_setint(settings, "synth.polyphony", 64);
-    // Only the samples of instruments a song uses are read into memory.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-    return settings;
-}
-
-const std::string& SynthSettingsKey() {
-    static const std::string key =
-        "fluidsynth " FLUIDSYNTH_VERSION " rate=44100 gain=0.8 chorus=0 polyphony=64";
-    return key;
+    if (synth_) synth_->allSoundsOff();
 }
 
 std::vector<std::filesystem::path> Mci::soundfonts() const {
@@ -319,36 +257,15 @@ void Mci::ensureSynth() {
     synthTried_ = true;
 
     const std::vector<std::filesystem::path> candidates = soundfonts();
-    // FluidSynth's reasons for refusing a soundfont go into our one warning.
-    std::string why;
-    FluidSynthLog hold([&why](const std::string& message) {
-        if (why.empty()) why = message;
+    LoadedSynth loaded = loadSynth(candidates, [this](const std::string& message) {
+        if (hub_.warn) hub_.warn("fluidsynth: " + message);
     });
-    fluid_settings_t* settings = NewSynthSettings();
-    fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
-    bool loaded = false;
-    std::string tried;
-    for (const auto& c : candidates) {
-        tried += (tried.empty() ? "" : ", ") + c.string();
-        std::error_code ec;
-        why.clear();
-        if (synth && std::filesystem::is_regular_file(c, ec) &&
-            fluid_synth_sfload(synth, c.c_str(), 1) != FLUID_FAILED) {
-            loaded = true;
-            loadedFont_ = c;
-            break;
-        }
-        if (!why.empty()) tried += ": " + why;
-    }
-    if (!loaded) {
-        if (synth) delete_fluid_synth(synth);
-        synth = nullptr;
-        if (hub_.warn) hub_.warn("no soundfont could be loaded (" + tried + "): music is silent");
-    }
+    if (!loaded.synth && hub_.warn)
+        hub_.warn("no soundfont could be loaded (" + loaded.failure + "): music is silent");
     TimelineMark("soundfont");
     std::lock_guard lock(hub_.mutex);
-    settings_ = settings;
-    synth_ = synth;
+    synth_ = std::move(loaded.synth);
+    loadedFont_ = loaded.soundfont;
 }
 
 void Mci::settle() {
@@ -356,7 +273,7 @@ void Mci::settle() {
         if (!track.playing) continue;
         while (track.next < track.eventFrames.size() &&
                track.eventFrames[track.next] <= track.pos) {
-            if (synth_ && !track.cached) toSynth(synth_, track.song->events[track.next]);
+            if (synth_ && !track.cached) synth_->play(track.song->events[track.next]);
             ++track.next;
         }
         if (track.pos >= track.endFrame) {
@@ -409,7 +326,7 @@ void Mci::mix(float* out, int frames, float gain) {
         if ((tailPos_ += frames) >= tail_->frames()) tail_.reset();
     }
     if (!synth_ || !out) return;
-    if (playing || fluid_synth_get_active_voice_count(synth_) > 0) {
+    if (playing || synth_->activeVoices() > 0) {
         quietFrames_ = 0;
     } else if (quietFrames_ >= kTailFrames) {
         if (recordingTail_) endRecording();
@@ -418,7 +335,7 @@ void Mci::mix(float* out, int frames, float gain) {
         quietFrames_ += frames;
     }
     scratch_.resize(size_t(frames) * 2);
-    fluid_synth_write_float(synth_, frames, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+    synth_->write(scratch_.data(), frames);
     if (recording_ && !recording_->append(scratch_.data(), frames)) recording_.reset();
     // Rendered even when silenced, so the voices fade on their own time as they would aloud.
     for (size_t i = 0; i < scratch_.size(); ++i)

@@ -5,20 +5,13 @@
 #include "platform/media/Common.h"
 #include "platform/media/MidiFile.h"
 #include "platform/media/MusicCache.h"
+#include "platform/media/Synth.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
 
-struct _fluid_hashtable_t;
-struct _fluid_synth_t;
-
 namespace teien::media {
-
-// New settings for the synthesizer as the player runs it; the caller deletes them.
-_fluid_hashtable_t* NewSynthSettings();
-// Those settings and the synthesizer's version, in words: part of a kept rendering's key.
-const std::string& SynthSettingsKey();
 
 class Mci final : public MciDevice, public Source {
   public:
@@ -64,8 +57,7 @@ class Mci final : public MciDevice, public Source {
     std::filesystem::path soundfont_;
     std::function<void()> closeVideo_;
     std::map<std::string, Track> tracks_; // keyed by the lower-cased alias
-    _fluid_hashtable_t* settings_ = nullptr;
-    _fluid_synth_t* synth_ = nullptr; // null: no soundfont, songs keep time in silence
+    std::unique_ptr<Synth> synth_;        // null: no soundfont, songs keep time in silence
     bool synthTried_ = false;
     uint64_t lastId_ = 0;
     int64_t quietFrames_ = 0;

@@ -1,0 +1,53 @@
+#include "platform/media/Module.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace teien::media {
+
+namespace {
+
+QStringList moduleFolders() {
+    QStringList folders;
+    if (QCoreApplication::instance()) {
+        const QString dir = QCoreApplication::applicationDirPath();
+        folders << dir << QDir(dir).filePath(QStringLiteral(TEIEN_MODULE_INSTALLED));
+    }
+    folders << QStringLiteral(TEIEN_MODULE_BUILT);
+    return folders;
+}
+
+} // namespace
+
+void* moduleSymbol(const char* module, const char* symbol, std::string& failure) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::pair<void*, std::string>> found;
+    std::lock_guard lock(mutex);
+    auto [it, fresh] = found.try_emplace({module, symbol});
+    if (fresh) {
+        QStringList tried;
+        for (const QString& folder : moduleFolders()) {
+            QLibrary library(QDir(folder).filePath(QString::fromUtf8(module)));
+            if (!library.load()) {
+                tried << library.errorString();
+                continue;
+            }
+            if (void* f = reinterpret_cast<void*>(library.resolve(symbol))) {
+                it->second.first = f;
+                break;
+            }
+            tried << library.errorString();
+            library.unload();
+        }
+        if (!it->second.first) it->second.second = tried.join(QStringLiteral("; ")).toStdString();
+    }
+    failure = it->second.second;
+    return it->second.first;
+}
+
+} // namespace teien::media

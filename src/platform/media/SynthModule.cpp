@@ -1,0 +1,27 @@
+#include "platform/media/Module.h"
+#include "platform/media/Synth.h"
+
+#include <fluidsynth.h> // the version only: nothing of it is called here
+
+namespace teien::media {
+
+LoadedSynth loadSynth(const std::vector<std::filesystem::path>& soundfonts, SynthErrors errors) {
+    LoadedSynth out;
+    std::string failure;
+    const auto load = reinterpret_cast<TeienLoadSynth>(
+        moduleSymbol(TEIEN_SYNTH_MODULE, "teien_load_synth", failure));
+    if (!load)
+        out.failure = "the synthesizer module could not be loaded: " + failure;
+    else
+        load(soundfonts, errors, out);
+    return out;
+}
+
+const std::string& SynthSettingsKey() {
+    // Every setting the module makes, and the version that renders with them.
+    static const std::string key =
+        "fluidsynth " FLUIDSYNTH_VERSION " rate=44100 gain=0.8 chorus=0 polyphony=64";
+    return key;
+}
+
+} // namespace teien::media
