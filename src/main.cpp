@@ -163,7 +163,6 @@ int main(int argc, char** argv) {
     if (!console) {
         teien::InstallTranslations(*app);
         teien::designFontFamily();
-        teien::TimelineMark("fonts");
     }
     parser.process(arguments.list());
 

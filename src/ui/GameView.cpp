@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -167,8 +168,10 @@ void GameView::refresh() {
 }
 
 void GameView::paintEvent(QPaintEvent*) {
-    static bool first = true;
-    if (std::exchange(first, false)) TimelineMark("first paint");
+    if (afterFirstPaint) {
+        TimelineMark("first paint");
+        QTimer::singleShot(0, this, std::exchange(afterFirstPaint, nullptr));
+    }
     if (frame_.isNull()) frame_ = renderClient(reader_.painted());
     QPainter p(this);
     if (filling_) {

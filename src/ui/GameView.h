@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
 namespace teien {
 
 class Window;
@@ -27,6 +29,9 @@ class GameView : public QWidget {
     void setScale(int scale);
     // Fullscreen: the view takes whatever size it is given and places the client area in it.
     void setFilling(bool filling, bool smooth);
+    // Runs once, from the event loop, after the first picture has been painted: for what the
+    // first picture need not wait for.
+    std::function<void()> afterFirstPaint;
 
   protected:
     void paintEvent(QPaintEvent*) override;

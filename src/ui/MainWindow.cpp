@@ -59,8 +59,12 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    pads_ = new Gamepads([this](const std::string& button, bool down) { padButton(button, down); },
+    // Looking for controllers goes through every input device: not before the first picture.
+    view_->afterFirstPaint = [this] {
+        pads_ =
+            new Gamepads([this](const std::string& button, bool down) { padButton(button, down); },
                          [this](const std::string& message) { warn(message); }, this);
+    };
 
     tickTimer_.setSingleShot(true);
     tickTimer_.setTimerType(Qt::PreciseTimer);
