@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -201,7 +202,12 @@ TEST(MusicCache, TrimRemovesTheFilesUsedLongestAgo) {
     age("c", 20);
     age("d", 10);
     ASSERT_TRUE(cache.open("a")); // played now: it is the newest
+    // Half written: by a run that was killed, and by one still going (this one).
+    const fs::path killed = dir.write("e.tmp-2147483647", Bytes(64, 1));
+    const fs::path going = dir.write("f.tmp-" + std::to_string(::getpid()), Bytes(64, 1));
     cache.trim();
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(going));
     EXPECT_TRUE(cache.open("a"));
     EXPECT_FALSE(cache.open("b"));
     EXPECT_TRUE(cache.open("c"));

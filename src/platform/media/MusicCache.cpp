@@ -3,12 +3,15 @@
 #include "platform/media/Common.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -222,6 +225,7 @@ void MusicCache::trust(const std::string& key) {
 
 std::unique_ptr<SongRecording> MusicCache::record(const std::string& key) {
     if (key.empty()) return nullptr;
+    trim();
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) return nullptr;
@@ -247,6 +251,14 @@ void MusicCache::trim() {
     uint64_t total = 0;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        // A pass whose program was killed before it ended is left half written.
+        const std::string name = entry.path().filename().string();
+        if (const size_t at = name.find(".tmp-"); at != std::string::npos) {
+            const long pid = std::strtol(name.c_str() + at + 5, nullptr, 10);
+            if (pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+                fs::remove(entry.path(), ec);
+            continue;
+        }
         if (entry.path().extension() != ".pcm" || !entry.is_regular_file(ec)) continue;
         const uint64_t size = entry.file_size(ec);
         if (ec) continue;

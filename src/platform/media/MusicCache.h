@@ -79,7 +79,8 @@ class MusicCache {
     std::unique_ptr<SongRecording> record(const std::string& key);
     // The rendering of key was finished by this run: it need not be read back to be trusted.
     void trust(const std::string& key);
-    // Removes the files used longest ago until the folder fits the limit.
+    // Removes the files used longest ago until the folder fits the limit, and what runs that
+    // were killed left half written.
     void trim();
 
     const std::filesystem::path& folder() const { return folder_; }
