@@ -108,8 +108,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("DIR", "The game folder, as --game DIR.", "[DIR]");
     QCommandLineOption game("game",
-                            "The game folder (default: the program's folder), or an archive "
-                            "of the game to import and play.",
+                            "The game folder, or an archive of the game to import and play. "
+                            "Without it: a game in the program's own folder, else the last "
+                            "game played, else the demo installed with Teien, else a window "
+                            "asks for one.",
                             "DIR");
     QCommandLineOption check("check",
                              "Check the game folder DIR (or an archive) without playing it: one "
@@ -226,6 +228,8 @@ int main(int argc, char** argv) {
     session.settings = teien::comforts::loadSettings(
         teien::comforts::settingsFile(),
         [](const std::string& message) { std::cerr << "teien: " << message << '\n'; });
+    if (!parser.isSet(scale) && session.settings.windowScale > 0)
+        scaleFactor = session.settings.windowScale;
     teien::MainWindow w(session, path(trace), scaleFactor);
     teien::TimelineMark("window built");
     if (!w.start()) return 1;

@@ -63,5 +63,173 @@
         <source>Mute</source>
         <translation>ミュート</translation>
     </message>
+    <message>
+        <source>Fit: whole scale</source>
+        <translation>フィット：整数倍</translation>
+    </message>
+    <message>
+        <source>Fit: fill smoothly</source>
+        <translation>フィット：なめらかに拡大</translation>
+    </message>
+    <message>
+        <source>Fit: sharp fill</source>
+        <translation>フィット：くっきり拡大</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>SKIP</source>
+        <translation>スキップ</translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation>オート</translation>
+    </message>
+    <message>
+        <source>Skipping stopped: this text has not been read yet</source>
+        <translation>スキップを止めました：まだ読んでいない文章です</translation>
+    </message>
+    <message>
+        <source>Reading aloud needs a speech engine with a voice: none was found. Install speech-dispatcher and espeak-ng.</source>
+        <translation>読み上げには音声エンジンと声が必要ですが、見つかりませんでした。speech-dispatcher と espeak-ng をインストールしてください。</translation>
+    </message>
+    <message>
+        <source>Screenshot saved: %1</source>
+        <translation>スクリーンショットを保存しました：%1</translation>
+    </message>
+    <message>
+        <source>Quit the game? What has not been saved will be lost.</source>
+        <translation>ゲームを終了しますか？セーブしていない進み具合は失われます。</translation>
+    </message>
+    <message>
+        <source>New game</source>
+        <translation>ニューゲーム</translation>
+    </message>
+    <message>
+        <source>Load game</source>
+        <translation>ロードゲーム</translation>
+    </message>
+    <message>
+        <source>CG mode</source>
+        <translation>CGモード</translation>
+    </message>
+    <message>
+        <source>Scene replay</source>
+        <translation>シーン回想</translation>
+    </message>
+    <message>
+        <source>Music room</source>
+        <translation>音楽室</translation>
+    </message>
+    <message>
+        <source>Animation room</source>
+        <translation>アニメ室</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>ゲーム終了</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>次のページ</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>前のページ</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>次へ</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>前へ</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>再生</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Slot %1</source>
+        <translation>スロット %1</translation>
+    </message>
+    <message>
+        <source>CG %1</source>
+        <translation>CG %1</translation>
+    </message>
+    <message>
+        <source>CG %1 (not seen yet)</source>
+        <translation>CG %1（未見）</translation>
+    </message>
+    <message>
+        <source>Auto: wait after a page</source>
+        <translation>オート：ページごとの待ち</translation>
+    </message>
+    <message>
+        <source>Auto: more for each character</source>
+        <translation>オート：一文字ごとの追加</translation>
+    </message>
+    <message>
+        <source>As the screen suits</source>
+        <translation>画面に合わせて</translation>
+    </message>
+    <message>
+        <source>Whole scale</source>
+        <translation>整数倍</translation>
+    </message>
+    <message>
+        <source>Fill smoothly</source>
+        <translation>なめらかに拡大</translation>
+    </message>
+    <message>
+        <source>Sharp fill</source>
+        <translation>くっきり拡大</translation>
+    </message>
+    <message>
+        <source>Fullscreen fit</source>
+        <translation>フルスクリーンの拡大</translation>
+    </message>
+    <message>
+        <source>As the screen's scale factor</source>
+        <translation>画面の拡大率どおり</translation>
+    </message>
+    <message>
+        <source>Window size (from the next start)</source>
+        <translation>ウィンドウの大きさ（次の起動から）</translation>
+    </message>
+    <message>
+        <source>The first Japanese voice</source>
+        <translation>最初の日本語の声</translation>
+    </message>
+    <message>
+        <source>Voice to read with</source>
+        <translation>読み上げの声</translation>
+    </message>
+    <message>
+        <source>Reading pace</source>
+        <translation>読み上げの速さ</translation>
+    </message>
+    <message>
+        <source>Copy each page</source>
+        <translation>ページごとにコピー</translation>
+    </message>
+    <message>
+        <source>Ask before quitting a story</source>
+        <translation>物語の途中で終了するときに確認</translation>
+    </message>
 </context>
 </TS>

@@ -209,7 +209,11 @@ void ScriptRunner::dumpReader() {
     trace(std::string("reader skip=") + skip[static_cast<int>(r.skipMode())] +
           " auto=" + (r.autoMode() ? "1" : "0") + " backlog=" + position +
           " hidden=" + (r.hidden() ? "1" : "0") + " fullscreen=" + (r.fullscreen() ? "1" : "0") +
-          " focus=" + (r.focus() < 0 ? "none" : std::to_string(r.focus())));
+          " focus=" +
+          (r.focus() >= 0                ? std::to_string(r.focus())
+           : !r.screenFocus().empty() ? r.screenFocus()
+                                      : std::string("none")) +
+          " fit=" + comforts::fitName(r.fit()));
     if (b.isOpen())
         trace("backlog " + std::to_string(b.position()) + " \"" + escapeValue(b.shown().text) +
               "\"");

@@ -27,6 +27,9 @@ class GameError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The window's caption, the game's title.
+constexpr char kWindowCaption[] = "ヴェルモラ庭園";
+
 // Thrown to end the program at once: no handler runs after it.
 struct ProgramEnd {};
 

@@ -8,7 +8,8 @@ namespace {
 bool knownKey(const std::string& k) {
     static const std::set<std::string> named = {
         "Enter", "Return", "Escape",   "Space", "Tab", "Up",      "Down",      "Left",
-        "Right", "PageUp", "PageDown", "Home",  "End", "Control", "Backspace", "Delete"};
+        "Right", "PageUp", "PageDown", "Home",  "End", "Control", "Backspace", "Delete",
+        "Comma"};
     if (named.count(k)) return true;
     if (k.size() == 1) return (k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9');
     if (k.size() >= 2 && k.size() <= 3 && k[0] == 'F') {
@@ -30,8 +31,8 @@ std::optional<KeyName> parseKeyName(const std::string& text) {
         const std::size_t plus = text.find('+', start);
         const std::string part = text.substr(start, plus - start);
         if (plus == std::string::npos) {
-            if (!knownKey(part)) return std::nullopt;
-            out.key = part;
+            out.key = part == "comma" ? "Comma" : part; // as written beside Ctrl: "Ctrl+comma"
+            if (!knownKey(out.key)) return std::nullopt;
             return out;
         }
         bool* flag = part == "Ctrl"    ? &out.ctrl

@@ -1,9 +1,11 @@
 #include "comforts/Reader.h"
 
+#include "app/ScriptRunner.h"
 #include "app/Window.h"
 #include "comforts/KeyName.h"
 #include "comforts/PlainText.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace teien::comforts {
@@ -15,7 +17,11 @@ constexpr int kRecordDelayMs = 2000;
 constexpr int kHoldMs = 200;
 constexpr std::uint32_t kBacklogColour = 0x9FC8FF; // apart from the story's red
 constexpr std::uint32_t kMarkColour = 0xC0C0C0;
-constexpr std::uint32_t kFocusColour = 0xFFFFFF;
+// Yellow between two dark lines: plain on the black text window, the light captions and any
+// picture alike.
+constexpr std::uint32_t kFocusColour = 0xFFD800;
+constexpr int kFocusWidth = 4;
+constexpr std::uint32_t kModeColour = 0xFFD800;
 
 const char* reasonName(StopReason r) {
     switch (r) {
@@ -44,6 +50,17 @@ int characters(const std::string& utf8) {
 void centreOf(const Control& c, int& x, int& y) {
     x = c.absLeft() + c.width / 2;
     y = c.absTop() + c.height / 2;
+}
+
+std::string tr(const char* text) {
+    return QCoreApplication::translate("Comforts", text).toStdString();
+}
+
+void frameAround(Control& frame, int left, int top, int width, int height) {
+    frame.left = left - kFocusWidth;
+    frame.top = top - kFocusWidth;
+    frame.width = width + 2 * kFocusWidth;
+    frame.height = height + 2 * kFocusWidth;
 }
 } // namespace
 
@@ -84,12 +101,19 @@ Reader::Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::
     backlogText_ = w_.Label1;
     backlogText_.name = "backlog";
     backlogText_.foreColor = kBacklogColour;
-    place(backlogMark_, "backlogMark", ControlKind::Label, 584, 574, 68, 26);
+    // Wide enough for "200/200", the most the backlog holds, on one line.
+    place(backlogMark_, "backlogMark", ControlKind::Label, 543, 574, 110, 26);
     backlogMark_.foreColor = kMarkColour;
     backlogMark_.font = w_.Label1.font;
     focusFrame_.name = "focus";
     focusFrame_.kind = ControlKind::Shape;
     focusFrame_.foreColor = kFocusColour;
+    focusFrame_.border = kFocusWidth;
+    place(modeMark_, "modeMark", ControlKind::Label, 590, 497, 62, 16);
+    modeMark_.foreColor = kModeColour;
+    modeMark_.backColor = 0x000000;
+    modeMark_.opaque = true;
+    modeMark_.font.pixelSize = 13;
     applyGains();
 }
 
@@ -199,6 +223,7 @@ void Reader::scenarioOpened() {
     pendingVoice_.clear();
     unreadPending_ = false;
     focus_ = -1;
+    screenFocus_.clear();
 }
 
 void Reader::afterEvent() {
@@ -214,6 +239,20 @@ void Reader::afterEvent() {
     }
     inStory_ = inStory;
     if (!choiceShown()) focus_ = -1;
+    if (const std::string key = ScreenKey(w_); key != screenKey_) {
+        const std::string was = screenKey_;
+        screenKey_ = key;
+        screenFocus_.clear();
+        // Back from a viewer opened by the focus, the focus is on the picture seen last rather
+        // than at the start.
+        const bool gallery = w_.st.GalleryMode == True;
+        const bool viewing = gallery && w_.st.CGViewing == True;
+        if (gallery && !viewing && padOrKeyViewing_ && !was.empty() && was.back() == '1') {
+            const int cell = w_.st.CGNumber - w_.st.CGPage;
+            if (cell >= 0 && cell < 16) screenFocus_ = w_.CGPic[cell].name;
+        }
+        if (!viewing) padOrKeyViewing_ = false;
+    }
     if (inStory) {
         // Reading that reaches a choice stops there; a mode turned on at a choice already shown
         // is not stopped by it.
@@ -278,6 +317,7 @@ void Reader::stopSkip(StopReason why) {
     w_.enableTimer(skipTimer_, false);
     w_.trace(std::string("skip stop ") + reasonName(why));
     applyGains();
+    if (why == StopReason::Unread) notice(tr("Skipping stopped: this text has not been read yet"));
 }
 
 void Reader::setAuto(bool on, StopReason why) {
@@ -349,6 +389,114 @@ void Reader::moveFocus(int delta) {
         focus_ = std::clamp(focus_ + delta, 0, 1);
 }
 
+bool Reader::screenKey(const std::string& key) {
+    if (story() || busy()) return false;
+    const bool viewer = w_.st.GalleryMode == True && w_.st.CGViewing == True;
+    const bool grid = w_.st.GalleryMode == True && w_.st.CGViewing == False;
+    if (viewer && (key == "Left" || key == "Right" || key == "PageUp" || key == "PageDown")) {
+        stepViewer(key == "Left" || key == "PageUp" ? -1 : 1);
+        return true;
+    }
+    if (grid && (key == "PageUp" || key == "PageDown")) {
+        clickControl(key == "PageUp" ? w_.CGBack : w_.CGGo);
+        return true;
+    }
+    if (key == "Left" || key == "Right" || key == "Up" || key == "Down") {
+        moveScreenFocus(key == "Left"    ? Direction::Left
+                        : key == "Right" ? Direction::Right
+                        : key == "Up"    ? Direction::Up
+                                         : Direction::Down);
+        return true;
+    }
+    if (key == "Return" || key == "Enter" || key == "Space") {
+        for (const FocusTarget& t : FocusTargets(w_))
+            if (t.name == screenFocus_) {
+                activate(t);
+                break;
+            }
+        return true;
+    }
+    if (key == "Escape") {
+        const Control* back = BackControl(w_);
+        if (!back) return false; // the comfort menu, as in the story
+        clickControl(*back);
+        return true;
+    }
+    return false;
+}
+
+void Reader::moveScreenFocus(Direction d) {
+    const std::vector<FocusTarget> targets = FocusTargets(w_);
+    int from = -1;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (targets[i].name == screenFocus_) from = int(i);
+    const int to = NextTarget(targets, from, d);
+    if (to < 0 || to == from) return;
+    screenFocus_ = targets[to].name;
+    w_.trace("focus " + screenFocus_);
+    speak(SpokenName(w_, targets[to]));
+}
+
+void Reader::activate(const FocusTarget& t) {
+    if (t.name == w_.EndImage.name && w_.st.LoadMode != True && !mayQuit()) return;
+    if (t.cell) {
+        padOrKeyViewing_ = true;
+        w_.move(t.centreX(), t.centreY());
+    }
+    w_.click(t.centreX(), t.centreY());
+}
+
+void Reader::clickControl(const Control& c) {
+    if (!c.visible || !c.enabled) return;
+    int x = 0, y = 0;
+    centreOf(c, x, y);
+    w_.click(x, y);
+}
+
+void Reader::stepViewer(int delta) {
+    GameState& st = w_.st;
+    const int last = std::min<int>(st.CGCount, 999);
+    int n = st.CGNumber + delta;
+    while (n >= 1 && n <= last && st.CGOpen[n] != True)
+        n += delta;
+    if (n < 1 || n > last) return;
+    // As a player would: back to the pages, on to the page holding it, a click on its picture.
+    clickControl(w_.SystemBack);
+    if (st.CGViewing != False || st.GalleryMode != True) return;
+    for (int guard = 0; guard < 100 && n < st.CGPage; ++guard) {
+        const auto page = st.CGPage;
+        clickControl(w_.CGBack);
+        if (st.CGPage == page) return;
+    }
+    for (int guard = 0; guard < 100 && n >= st.CGPage + 16; ++guard) {
+        const auto page = st.CGPage;
+        clickControl(w_.CGGo);
+        if (st.CGPage == page) return;
+    }
+    const int cell = n - st.CGPage;
+    if (cell < 0 || cell >= 16) return;
+    for (const FocusTarget& t : FocusTargets(w_))
+        if (t.name == w_.CGPic[cell].name) activate(t);
+}
+
+bool Reader::mayQuit() {
+    if (!settings_.confirmQuit || !w_.scenario || w_.st.GameMode != True) return true;
+    stopModes();
+    w_.trace("ask quit");
+    const bool quit = host_.askQuit();
+    w_.trace(quit ? "quit yes" : "quit no");
+    return quit;
+}
+
+void Reader::notice(const std::string& utf8) {
+    w_.trace("notice \"" + escapeValue(utf8) + "\"");
+    host_.notice(utf8);
+}
+
+Fit Reader::fit() const {
+    return resolvedFit(settings_.fullscreenFit, host_.screenWidth(), host_.screenHeight());
+}
+
 void Reader::toggleFullscreen() {
     settings_.fullscreen = !settings_.fullscreen;
     host_.applyFullscreen(settings_.fullscreen);
@@ -372,10 +520,15 @@ void Reader::settingsUpdated(bool keep) {
 }
 
 void Reader::changeSettings(const Settings& s) {
-    const bool fullscreenChanged = s.fullscreen != settings_.fullscreen;
+    const bool fullscreenChanged =
+        s.fullscreen != settings_.fullscreen || s.fullscreenFit != settings_.fullscreenFit;
+    const bool readAloudOn = s.readAloud && !settings_.readAloud;
+    if (!s.readAloud) stopSpeaking();
     settings_ = s;
     if (fullscreenChanged) host_.applyFullscreen(settings_.fullscreen);
+    if (readAloudOn) host_.speechWanted();
     settingsUpdated(true);
+    if (readAloudOn && !speech().available()) speechUnavailable();
 }
 
 bool Reader::setOption(const std::string& name, const std::string& value) {
@@ -402,6 +555,7 @@ void Reader::flush() {
 // ---- input ----
 
 void Reader::key(const std::string& name) {
+    padInput_ = false;
     const auto k = parseKeyName(name);
     if (!k) return;
     // The version dialog is a window of its own and takes the keys while it is open.
@@ -428,6 +582,18 @@ void Reader::key(const std::string& name) {
     }
     if (plain && key == "F12") {
         screenshot();
+        return;
+    }
+    if (k->ctrl && !k->alt && !k->shift && key == "Comma") {
+        stopModes();
+        w_.trace("settings");
+        host_.showSettings();
+        return;
+    }
+    if (plain && key == "F10") {
+        stopModes();
+        w_.trace("menu bar");
+        host_.showMenuBar();
         return;
     }
     const bool toggleSkipKey = plain && key == "Tab";
@@ -458,6 +624,7 @@ void Reader::key(const std::string& name) {
         return;
     }
     if (!plain) return;
+    if (screenKey(key)) return;
     if (key == "Return" || key == "Enter" || key == "Space") {
         if (choiceShown() && focus_ >= 0)
             pick(focus_);
@@ -538,6 +705,7 @@ void Reader::click(int x, int y) {
             return;
         }
     }
+    if (w_.hitTest(x, y) == &w_.EndImage && w_.st.LoadMode != True && !mayQuit()) return;
     w_.click(x, y);
 }
 
@@ -577,11 +745,49 @@ std::vector<MenuEntry> Reader::menu() const {
         {"auto", "Auto", "A", true, auto_, inStory},
         {"hide", "Hide text", "H", true, hidden_, inStory},
         {"fullscreen", "Fullscreen", "F11", true, settings_.fullscreen, true},
+        {"fit-whole", "Fit: whole scale", "", true, fit() == Fit::Whole, true},
+        {"fit-smooth", "Fit: fill smoothly", "", true, fit() == Fit::Smooth, true},
+        {"fit-sharp", "Fit: sharp fill", "", true, fit() == Fit::Sharp, true},
         {"volume", "Volume…", "", false, false, true},
+        {"settings", "Settings…", "Ctrl+,", false, false, true},
         {"click-advance", "Click to read on", "", true, settings_.clickAdvances, true},
-        {"read-aloud", "Read aloud", "V", true, readAloud(), speech().available()},
+        {"read-aloud", "Read aloud", "V", true, settings_.readAloud, true},
         {"copy", "Copy text", "Shift+C", false, false, !shownText().empty()},
     };
+}
+
+std::vector<MenuEntry> Reader::shownMenu() const {
+    std::vector<MenuEntry> entries = menu();
+    if (!padInput_) return entries;
+    // After pad input, the pad's buttons where it has one for the entry.
+    static const std::pair<const char*, const char*> pads[] = {
+        {"backlog", "LeftShoulder"}, {"auto", "X"}, {"hide", "Y"}, {"skip", "RightShoulder"}};
+    for (MenuEntry& e : entries)
+        for (const auto& [id, button] : pads)
+            if (e.id == id) e.key = padLabel(button);
+    return entries;
+}
+
+const char* Reader::padLabel(const std::string& button) const {
+    struct Names {
+        const char* button;
+        const char *xbox, *playStation, *nintendo;
+    };
+    static const Names names[] = {
+        {"A", "A", "Cross", "B"},
+        {"B", "B", "Circle", "A"},
+        {"X", "X", "Square", "Y"},
+        {"Y", "Y", "Triangle", "X"},
+        {"LeftShoulder", "LB", "L1", "L"},
+        {"RightShoulder", "RB (held)", "R1 (held)", "R (held)"},
+        {"Start", "Start", "Options", "+"},
+    };
+    for (const Names& n : names)
+        if (button == n.button)
+            return padStyle_ == PadStyle::PlayStation ? n.playStation
+                   : padStyle_ == PadStyle::Nintendo  ? n.nintendo
+                                                      : n.xbox;
+    return "";
 }
 
 void Reader::choose(const std::string& id) {
@@ -607,6 +813,12 @@ void Reader::choose(const std::string& id) {
         toggleFullscreen();
     } else if (id == "volume") {
         host_.showVolume();
+    } else if (id == "settings") {
+        host_.showSettings();
+    } else if (id == "fit-whole" || id == "fit-smooth" || id == "fit-sharp") {
+        Settings s = settings_;
+        s.fullscreenFit = id == "fit-whole" ? Fit::Whole : id == "fit-smooth" ? Fit::Smooth : Fit::Sharp;
+        changeSettings(s);
     } else if (id == "read-aloud") {
         toggleReadAloud();
     } else if (id == "copy") {
@@ -641,13 +853,37 @@ std::vector<Control*> Reader::painted() {
         out.push_back(&backlogText_);
         out.push_back(&backlogMark_);
     } else if (focus_ >= 0 && choiceShown()) {
+        focusFrame_.parent = nullptr;
         const Control& c = w_.lblSel[focus_];
-        focusFrame_.left = c.absLeft() - 2;
-        focusFrame_.top = c.absTop() - 2;
-        focusFrame_.width = c.width + 4;
-        focusFrame_.height = c.height + 4;
+        frameAround(focusFrame_, c.absLeft(), c.absTop(), c.width, c.height);
         focusFrame_.zOrder = top + 1;
         out.push_back(&focusFrame_);
+    } else if (!screenFocus_.empty()) {
+        for (const FocusTarget& t : FocusTargets(w_))
+            if (t.name == screenFocus_) {
+                // A cell fills the picture to its edges: its frame goes inside it.
+                focusFrame_.parent = nullptr;
+                if (t.cell)
+                    frameAround(focusFrame_, t.left + kFocusWidth, t.top + kFocusWidth,
+                                t.width - 2 * kFocusWidth, t.height - 2 * kFocusWidth);
+                else
+                    frameAround(focusFrame_, t.left, t.top, t.width, t.height);
+                // Over the picture area, the frame is one of its children, or it would be
+                // drawn beneath it.
+                const Control& picture = w_.Picture1;
+                if (picture.visible && picture.contains(t.centreX(), t.centreY())) {
+                    focusFrame_.parent = &w_.Picture1;
+                    focusFrame_.left -= picture.innerLeft();
+                    focusFrame_.top -= picture.innerTop();
+                }
+                focusFrame_.zOrder = top + 1;
+                out.push_back(&focusFrame_);
+            }
+    }
+    if ((skip_ || auto_) && story() && !backlogOpen) {
+        modeMark_.caption = skip_ ? tr("SKIP") : tr("AUTO");
+        modeMark_.zOrder = top + 3;
+        out.push_back(&modeMark_);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include "comforts/Backlog.h"
 #include "comforts/ReadRecord.h"
 #include "comforts/Readout.h"
+#include "comforts/ScreenFocus.h"
 #include "comforts/Settings.h"
 #include "comforts/Speech.h"
 #include "platform/Control.h"
@@ -36,15 +37,31 @@ class ReaderHost {
     // A screenshot was saved at scale 1 in file: the window may add one at its own scale, and
     // tell the player where.
     virtual void screenshotSaved(const std::filesystem::path& /*file*/) {}
+    virtual void showSettings() {}
+    // The game's menu bar, opened for the arrow keys.
+    virtual void showMenuBar() {}
+    // Whether the player really quits a story under way; asked only when the setting says so.
+    virtual bool askQuit() { return true; }
+    // A short message for the player, shown for a moment over the game (UTF-8).
+    virtual void notice(const std::string& /*utf8*/) {}
+    // The screen's size in pixels, for the fullscreen fit; 0, 0 where there is none.
+    virtual int screenWidth() const { return 0; }
+    virtual int screenHeight() const { return 0; }
 };
 
 enum class SkipMode { Off, Read, All };
+// How a gamepad names its face buttons: A/B/X/Y, or Cross/Circle/Square/Triangle.
+enum class PadStyle { Xbox, PlayStation, Nintendo };
 enum class StopReason { Choice, Unread, End, Input, Box };
+
+// A title made fit to name a file: no separators, control or reserved characters, no dots or
+// blanks at the ends; "teien" when nothing is left.
+std::string SafeFileName(const std::string& utf8);
 
 struct MenuEntry {
     std::string id;      // "skip"
     const char* caption; // English; the front end translates it
-    const char* key;     // the key shown beside it, or ""
+    const char* key;     // the key shown beside it (a pad button after pad input), or ""
     bool checkable = false, checked = false, enabled = true;
 };
 
@@ -62,19 +79,27 @@ class Reader {
     void keyUp(const std::string& name);
     // A gamepad button ("A", "DpadUp", "RightShoulder"), pressed or let go.
     void pad(const std::string& button, bool down);
+    // The kind of the pad pressed last, for the names of its buttons.
+    void setPadStyle(PadStyle style) { padStyle_ = style; }
     void wheel(int notches); // positive away from the user
     void click(int x, int y);
     void rightClick(int x, int y);
     void middleClick(int x, int y);
 
-    // The comfort menu.
+    // The comfort menu; shownMenu() names pad buttons instead of keys after pad input.
     std::vector<MenuEntry> menu() const;
+    std::vector<MenuEntry> shownMenu() const;
     void choose(const std::string& id);
 
     // The engine that reads aloud; null: what would be said goes to the trace only.
     void setSpeech(Speech* speech);
     void copyText();
     void screenshot();
+    // Reading aloud was asked for and no engine or voice answers: the player is told, once.
+    void speechUnavailable();
+    // Quitting from the close box, "おわり" or "ゲーム終了": false when the player, asked
+    // because a story is under way, chose to stay.
+    bool mayQuit();
     // What a screen reader is shown.
     Readout readout() const;
 
@@ -88,7 +113,11 @@ class Reader {
     bool autoMode() const { return auto_; }
     bool hidden() const { return hidden_; }
     const Backlog& backlog() const { return backlog_; }
-    int focus() const { return focus_; } // -1: none
+    int focus() const { return focus_; } // the choice caption focused; -1: none
+    // The control focused on a screen outside the story ("NewGameImage"), or "".
+    const std::string& screenFocus() const { return screenFocus_; }
+    // The fullscreen fit on this screen, Auto resolved.
+    Fit fit() const;
     bool fullscreen() const { return settings_.fullscreen; }
     bool readAloud() const { return settings_.readAloud && speech().available(); }
 
@@ -124,6 +153,16 @@ class Reader {
     void backlogMoved();
     void replayVoice();
     void moveFocus(int delta);
+    // Keys on the screens outside the story; false for a key they do not take.
+    bool screenKey(const std::string& key);
+    void moveScreenFocus(Direction d);
+    void activate(const FocusTarget& t);
+    void clickControl(const Control& c);
+    void stepViewer(int delta);
+    void screenChanged();
+    void notice(const std::string& utf8);
+    const char* padLabel(const std::string& button) const;
+    void padButton(const std::string& button, bool down);
     void toggleFullscreen();
     void applyGains();
     void settingsUpdated(bool keep);
@@ -147,6 +186,11 @@ class Reader {
 
     bool skip_ = false, skipHeld_ = false, auto_ = false, hidden_ = false;
     int focus_ = -1;
+    std::string screenFocus_, screenKey_;
+    bool padInput_ = false;        // the last input came from a pad
+    bool padOrKeyViewing_ = false; // the CG viewer was opened from the focus
+    PadStyle padStyle_ = PadStyle::Xbox;
+    bool speechNoticed_ = false;
     bool unreadPending_ = false;
     bool inAfterEvent_ = false;
     bool inStory_ = false;
@@ -159,7 +203,7 @@ class Reader {
     std::uint64_t pageSerial_ = 0, shownSerial_ = 0;
     bool saying_ = false; // a text handed to speech has not ended or been stopped
     Timer skipTimer_, autoTimer_, recordTimer_, holdTimer_;
-    Control backlogText_, backlogMark_, focusFrame_;
+    Control backlogText_, backlogMark_, focusFrame_, modeMark_;
 };
 
 } // namespace teien::comforts

@@ -9,9 +9,24 @@
 #include "platform/Render.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace teien::comforts {
+
+std::string SafeFileName(const std::string& utf8) {
+    std::string out;
+    for (unsigned char c : utf8)
+        out += c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(char(c)) !=
+                                              std::string_view::npos
+                   ? '_'
+                   : char(c);
+    // Not hidden, not "." or "..", and no blank that a shell would trip on at either end.
+    const auto first = out.find_first_not_of(". ");
+    const auto last = out.find_last_not_of(". ");
+    out = first == std::string::npos ? std::string() : out.substr(first, last - first + 1);
+    return out.empty() ? "teien" : out;
+}
 
 namespace {
 // In a scripted run, or with no engine given, what would be said is only traced.
@@ -80,11 +95,24 @@ void Reader::speakWhatChanged(bool choiceAppeared) {
 
 void Reader::toggleReadAloud() {
     if (!settings_.readAloud) host_.speechWanted();
-    if (!speech().available()) return;
     if (settings_.readAloud) stopSpeaking();
+    // Kept as the player chose it, engine or none: one may be installed by the next start.
     settings_.readAloud = !settings_.readAloud;
     settingsUpdated(true);
-    if (settings_.readAloud) speak(shownText());
+    if (!settings_.readAloud) return;
+    if (speech().available())
+        speak(shownText());
+    else
+        speechUnavailable();
+}
+
+void Reader::speechUnavailable() {
+    if (speechNoticed_ || !settings_.readAloud) return;
+    speechNoticed_ = true;
+    notice(QCoreApplication::translate("Comforts",
+                                       "Reading aloud needs a speech engine with a voice: none was "
+                                       "found. Install speech-dispatcher and espeak-ng.")
+               .toStdString());
 }
 
 void Reader::copyText() {
@@ -100,9 +128,7 @@ void Reader::screenshot() {
     buffer.open(QIODevice::WriteOnly);
     if (!renderClient(painted()).save(&buffer, "PNG")) return;
     const std::filesystem::path folder = library::picturesDir() / "teien";
-    std::filesystem::path game = w_.folder.root();
-    if (game.filename().empty()) game = game.parent_path();
-    const std::string stem = game.filename().string() + "-" +
+    const std::string stem = SafeFileName(kWindowCaption) + "-" +
                              QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();
     std::filesystem::path file = folder / (stem + ".png");
     for (int n = 2; std::filesystem::exists(file); ++n)
@@ -116,6 +142,9 @@ void Reader::screenshot() {
     }
     w_.trace("shot " + file.string());
     host_.screenshotSaved(file);
+    notice(QCoreApplication::translate("Comforts", "Screenshot saved: %1")
+               .arg(QString::fromStdString(file.filename().string()))
+               .toStdString());
 }
 
 Readout Reader::readout() const {
@@ -130,7 +159,16 @@ Readout Reader::readout() const {
         r.text = PlainText(backlog_.shown().text);
         return r;
     }
-    if (!story()) return r;
+    if (!story()) {
+        // The screens' controls, for a player who cannot see the pictures they are.
+        const std::vector<FocusTarget> targets = FocusTargets(w_);
+        r.buttons = !targets.empty();
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            r.choices.push_back(SpokenName(w_, targets[i]));
+            if (targets[i].name == screenFocus_) r.focus = int(i);
+        }
+        return r;
+    }
     if (choiceShown()) {
         r.choices = {PlainText(w_.lblSel[0].caption), PlainText(w_.lblSel[1].caption)};
         r.focus = focus_;
@@ -141,6 +179,11 @@ Readout Reader::readout() const {
 }
 
 void Reader::pad(const std::string& button, bool down) {
+    padButton(button, down);
+    padInput_ = true;
+}
+
+void Reader::padButton(const std::string& button, bool down) {
     if (!down) {
         if (button == "RightShoulder") keyUp("Control");
         return;
@@ -167,6 +210,10 @@ void Reader::pad(const std::string& button, bool down) {
         key("Up");
     else if (button == "DpadDown")
         key("Down");
+    else if (button == "DpadLeft")
+        key("Left");
+    else if (button == "DpadRight")
+        key("Right");
     else if (button == "Start") {
         if (stopModes()) return;
         w_.trace("comfort menu");

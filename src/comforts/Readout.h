@@ -8,8 +8,11 @@ namespace teien::comforts {
 
 struct Readout {
     std::string text;                 // the page, or the backlog page shown; UTF-8, no padding
-    std::vector<std::string> choices; // the visible choice captions, in order
-    int focus = -1;                   // the focused caption, or -1
+    // The visible choice captions in order; on the screens outside the story, the names of the
+    // controls a player can work there (buttons is then true).
+    std::vector<std::string> choices;
+    int focus = -1; // the focused caption or control, or -1
+    bool buttons = false;
     bool backlog = false, skip = false, autoMode = false, hidden = false, readAloud = false;
     bool operator==(const Readout&) const = default;
 };

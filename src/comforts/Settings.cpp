@@ -2,8 +2,10 @@
 
 #include "library/UserFolders.h"
 #include "platform/GameFolder.h"
+#include "platform/Render.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -21,7 +23,10 @@ struct Entry {
     int Settings::*number;
     int min, max;
     std::string Settings::*text = nullptr;
+    Fit Settings::*fit = nullptr;
 };
+
+constexpr const char* kFitNames[] = {"auto", "whole", "smooth", "sharp"};
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = {
@@ -54,11 +59,22 @@ const std::vector<Entry>& entries() {
         {{"volume-voice", "voice volume (0..100)"}, nullptr, &Settings::voiceVolume, 0, 100},
         {{"mute", "1: no sound at all (0|1)"}, &Settings::mute, nullptr, 0, 1},
         {{"fullscreen", "1: start in fullscreen (0|1)"}, &Settings::fullscreen, nullptr, 0, 1},
-        {{"fullscreen-smooth", "1: fullscreen fills the screen smoothly; 0: whole scales (0|1)"},
-         &Settings::fullscreenSmooth,
+        {{"fullscreen-fit",
+          "how fullscreen fills the screen: the largest whole scale, smooth, sharp (a whole "
+          "scale brought down to the screen), or auto (sharp where a whole scale leaves much "
+          "unused) (auto|whole|smooth|sharp)"},
+         nullptr,
          nullptr,
          0,
-         1},
+         0,
+         nullptr,
+         &Settings::fullscreenFit},
+        {{"window-scale",
+          "the window 1 to 4 times larger; 0: as the screen's scale factor gives (0..4)"},
+         nullptr,
+         &Settings::windowScale,
+         0,
+         4},
         {{"read-aloud", "1: read each page aloud (0|1)"}, &Settings::readAloud, nullptr, 0, 1},
         {{"speech-voice",
           "the voice to read aloud with, as the speech engine names it; empty: the first "
@@ -75,6 +91,11 @@ const std::vector<Entry>& entries() {
          10},
         {{"copy-pages", "1: copy every new page to the clipboard (0|1)"},
          &Settings::copyPages,
+         nullptr,
+         0,
+         1},
+        {{"confirm-quit", "1: quitting while a story is under way asks first (0|1)"},
+         &Settings::confirmQuit,
          nullptr,
          0,
          1},
@@ -124,12 +145,18 @@ std::string lineFault(Settings& s, std::string line) {
     if (eq == std::string::npos) return "no \"=\" in \"" + t + "\"";
     const std::string name = trimmed(t.substr(0, eq));
     const std::string value = trimmed(t.substr(eq + 1));
+    // Written by earlier versions, before the fit had three ways.
+    if (name == "fullscreen-smooth" && (value == "0" || value == "1")) {
+        if (value == "1") s.fullscreenFit = Fit::Smooth;
+        return {};
+    }
     const Entry* e = find(name);
     if (!e) return "unknown setting \"" + name + "\"";
     if (!setSetting(s, name, value))
         return "bad value \"" + value + "\" for " + name + " (" +
-               (e->text ? std::string("UTF-8 text")
-                        : std::to_string(e->min) + ".." + std::to_string(e->max)) +
+               (e->text  ? std::string("UTF-8 text")
+                : e->fit ? std::string("auto|whole|smooth|sharp")
+                         : std::to_string(e->min) + ".." + std::to_string(e->max)) +
                ")";
     return {};
 }
@@ -139,7 +166,21 @@ std::string lineFault(Settings& s, std::string line) {
 Settings Settings::scripted() {
     Settings s;
     s.clickAdvances = false;
+    s.confirmQuit = false;
     return s;
+}
+
+const char* fitName(Fit fit) {
+    return kFitNames[static_cast<int>(fit)];
+}
+
+Fit resolvedFit(Fit fit, int screenWidth, int screenHeight) {
+    if (fit != Fit::Auto) return fit;
+    if (screenWidth < kClientWidth || screenHeight < kClientHeight) return Fit::Whole;
+    const int scale = std::min(screenWidth / kClientWidth, screenHeight / kClientHeight);
+    // A quarter, give or take: 1280 × 800 leaves 24.9 % and is meant to fill.
+    return (screenHeight - scale * kClientHeight) * 100 > screenHeight * 24 ? Fit::Sharp
+                                                                            : Fit::Whole;
 }
 
 const std::vector<SettingName>& settingNames() {
@@ -159,6 +200,14 @@ bool setSetting(Settings& s, const std::string& name, const std::string& value) 
         s.*(e->text) = value;
         return true;
     }
+    if (e && e->fit) {
+        for (int i = 0; i < 4; ++i)
+            if (value == kFitNames[i]) {
+                s.*(e->fit) = static_cast<Fit>(i);
+                return true;
+            }
+        return false;
+    }
     int v = 0;
     if (!e || !parseNumber(value, e->min, e->max, v)) return false;
     if (e->flag)
@@ -172,6 +221,7 @@ std::string settingText(const Settings& s, const std::string& name) {
     const Entry* e = find(name);
     if (!e) return {};
     if (e->text) return s.*(e->text);
+    if (e->fit) return fitName(s.*(e->fit));
     return e->flag ? (s.*(e->flag) ? "1" : "0") : std::to_string(s.*(e->number));
 }
 

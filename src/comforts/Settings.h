@@ -8,6 +8,11 @@
 
 namespace teien::comforts {
 
+// How fullscreen fills the screen: the largest whole scale on black, as large as fits with
+// smooth pixels, or the next whole scale made sharp and then brought down to the screen's height.
+// Auto picks sharp where the whole scale would leave more than a quarter of the height unused.
+enum class Fit { Auto, Whole, Smooth, Sharp };
+
 struct Settings {
     bool clickAdvances = true; // a left click anywhere reads on
     bool skipUnread = false;   // skipping also passes text not yet read
@@ -18,11 +23,13 @@ struct Settings {
     int voiceVolume = 100;
     bool mute = false;
     bool fullscreen = false;
-    bool fullscreenSmooth = false; // fill the screen smoothly instead of whole scales
+    Fit fullscreenFit = Fit::Auto;
+    int windowScale = 0; // 1..4 times larger; 0: as the screen's scale factor gives
     bool readAloud = false;
     std::string speechVoice; // as the speech engine names it; empty: the first Japanese voice
     int speechRate = 0;      // -10..10, 0 the engine's normal pace
     bool copyPages = false;  // every new page goes to the clipboard
+    bool confirmQuit = true; // quitting mid-story asks first
 
     // A scripted run starts from these: clicks act exactly as in the old player.
     static Settings scripted();
@@ -40,6 +47,10 @@ const std::vector<SettingName>& settingNames();
 bool setSetting(Settings& s, const std::string& name, const std::string& value);
 // The text a setting is written as; empty for an unknown name.
 std::string settingText(const Settings& s, const std::string& name);
+
+// The fit a fullscreen of this size gets (Auto resolved; an empty size counts as whole).
+Fit resolvedFit(Fit fit, int screenWidth, int screenHeight);
+const char* fitName(Fit fit); // "whole", "smooth", "sharp", "auto"
 
 // $XDG_CONFIG_HOME/teien/teien.conf
 std::filesystem::path settingsFile();

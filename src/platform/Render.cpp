@@ -65,8 +65,22 @@ void paintControl(QPainter& p, const Control& c) {
         if (!c.picture.isNull()) p.drawImage(r.topLeft(), c.picture);
         break;
     case ControlKind::Shape:
-        p.setPen(rgb(c.foreColor));
         p.setBrush(Qt::NoBrush);
+        if (c.border > 2) {
+            // A thick frame: the colour between two black lines, plain on any background.
+            const auto ring = [&](QRect outer, int width, const QColor& colour) {
+                p.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
+                p.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width),
+                           colour);
+                p.fillRect(QRect(outer.left(), outer.top(), width, outer.height()), colour);
+                p.fillRect(QRect(outer.right() - width + 1, outer.top(), width, outer.height()),
+                           colour);
+            };
+            ring(r, c.border, Qt::black);
+            ring(r.adjusted(1, 1, -1, -1), c.border - 2, rgb(c.foreColor));
+            break;
+        }
+        p.setPen(rgb(c.foreColor));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         break;
     case ControlKind::PictureBox: {

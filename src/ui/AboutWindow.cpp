@@ -81,7 +81,10 @@ class AboutWindow : public QDialog {
 } // namespace
 
 void SyncAboutWindow(QWidget* owner, Window& w, const std::function<void()>& afterEvent) {
-    auto* dialog = owner->findChild<AboutWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    // By name: AboutWindow has no meta-object of its own, so a lookup by type would take any
+    // dialog of the window (the volume dialog) for it.
+    auto* dialog = static_cast<AboutWindow*>(
+        owner->findChild<QDialog*>(QStringLiteral("frmAbout"), Qt::FindDirectChildrenOnly));
     const AboutDialog& d = w.frmAbout;
     if (!d.loaded) {
         if (dialog) {

@@ -64,7 +64,10 @@ class ChoiceItem : public QAccessibleInterface {
     void setText(QAccessible::Text, const QString&) override {}
     // The captions are painted into the picture: the view is the nearest place there is.
     QRect rect() const override { return parent() ? parent()->rect() : QRect(); }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    // Choice captions are items of a list; the screens' picture buttons are buttons.
+    QAccessible::Role role() const override {
+        return view_ && readoutOf(view_).buttons ? QAccessible::Button : QAccessible::ListItem;
+    }
     QAccessible::State state() const override {
         QAccessible::State s;
         s.selectable = s.focusable = true;

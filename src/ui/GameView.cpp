@@ -8,6 +8,7 @@
 #include "ui/MainWindow.h"
 
 #include <QCryptographicHash>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,15 +26,21 @@ int FittingScale(QSize available, int extraWidth, int extraHeight) {
     return std::max(1, std::min(byWidth, byHeight));
 }
 
-QRect PlacedClient(QSize view, bool smooth) {
+QRect PlacedClient(QSize view, comforts::Fit fit) {
     QSize size;
-    if (smooth) {
+    if (fit == comforts::Fit::Smooth || fit == comforts::Fit::Sharp) {
         size = QSize(kClientWidth, kClientHeight).scaled(view, Qt::KeepAspectRatio);
     } else {
         const int scale = FittingScale(view, 0, 0);
         size = QSize(kClientWidth * scale, kClientHeight * scale);
     }
     return {QPoint((view.width() - size.width()) / 2, (view.height() - size.height()) / 2), size};
+}
+
+QImage SharpSource(const QImage& frame, QSize placed) {
+    const int up = std::max(1, (placed.width() + frame.width() - 1) / frame.width());
+    return frame.scaled(frame.width() * up, frame.height() * up, Qt::IgnoreAspectRatio,
+                        Qt::FastTransformation);
 }
 
 QPoint ToClient(QPointF viewPoint, int scale) {
@@ -107,6 +114,9 @@ std::string KeyName(int key, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_Delete:
             name = "Delete";
             break;
+        case Qt::Key_Comma:
+            name = "Comma";
+            break;
         default:
             return {};
         }
@@ -124,6 +134,18 @@ GameView::GameView(Window& window, comforts::Reader& reader, int scale, QWidget*
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    noticeTimer_.setSingleShot(true);
+    noticeTimer_.setInterval(4000);
+    connect(&noticeTimer_, &QTimer::timeout, this, [this] {
+        notice_.clear();
+        update();
+    });
+}
+
+void GameView::showNotice(const QString& text) {
+    notice_ = text;
+    noticeTimer_.start();
+    update();
 }
 
 void GameView::setScale(int scale) {
@@ -133,9 +155,9 @@ void GameView::setScale(int scale) {
     update();
 }
 
-void GameView::setFilling(bool filling, bool smooth) {
+void GameView::setFilling(bool filling, comforts::Fit fit) {
     filling_ = filling;
-    smooth_ = smooth;
+    fit_ = fit;
     if (filling) {
         setMinimumSize(kClientWidth, kClientHeight);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -175,24 +197,54 @@ void GameView::paintEvent(QPaintEvent*) {
     if (frame_.isNull()) frame_ = renderClient(reader_.painted());
     QPainter p(this);
     if (filling_) {
-        placed_ = PlacedClient(size(), smooth_);
+        placed_ = PlacedClient(size(), fit_);
         p.fillRect(rect(), Qt::black);
     } else {
         placed_ = QRect(0, 0, kClientWidth * scale_, kClientHeight * scale_);
     }
     const int whole = placed_.width() / kClientWidth;
-    if (filling_ && smooth_ && placed_.width() != whole * kClientWidth) {
+    const qreal dpr = devicePixelRatioF();
+    if (filling_ && fit_ != comforts::Fit::Whole && placed_.width() != whole * kClientWidth) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawImage(placed_, frame_);
+        if (fit_ == comforts::Fit::Smooth) {
+            p.drawImage(placed_, frame_);
+        } else {
+            const QSize device(std::lround(placed_.width() * dpr),
+                               std::lround(placed_.height() * dpr));
+            if (scaled_.isNull() || scaled_.width() < device.width() ||
+                scaled_.width() - device.width() >= kClientWidth)
+                scaled_ = SharpSource(frame_, device);
+            p.drawImage(placed_, scaled_);
+        }
+        paintNotice(p);
         return;
     }
     // Scaled once per frame and screen, so that the painter only copies pixels.
-    const qreal dpr = devicePixelRatioF();
     if (scaled_.isNull() || scaled_.devicePixelRatio() != dpr ||
         scaled_.width() != std::lround(placed_.width() * dpr))
         scaled_ = ScaledImage(frame_, whole, dpr);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(placed_.topLeft(), scaled_);
+    paintNotice(p);
+}
+
+void GameView::paintNotice(QPainter& p) {
+    if (notice_.isEmpty()) return;
+    QFont f = font();
+    f.setPixelSize(std::max(13, 13 * placed_.height() / kClientHeight));
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const int pad = fm.height() / 2;
+    const QRect text = fm.boundingRect(QRect(0, 0, placed_.width() - 4 * pad, 1000),
+                                       Qt::TextWordWrap, notice_);
+    const QRect box(placed_.left() + pad, placed_.top() + pad, text.width() + 2 * pad,
+                    text.height() + 2 * pad);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(0xFF, 0xD8, 0x00), 2));
+    p.setBrush(QColor(0, 0, 0, 210));
+    p.drawRoundedRect(box, pad / 2, pad / 2);
+    p.setPen(Qt::white);
+    p.drawText(box.adjusted(pad, pad, -pad, -pad), Qt::TextWordWrap, notice_);
 }
 
 int GameView::drawnScale() const {
@@ -225,6 +277,7 @@ void GameView::done() {
 }
 
 void GameView::mouseMoveEvent(QMouseEvent* e) {
+    if (filling_ && e->position().y() < 2 && atTopEdge) atTopEdge();
     const QPoint p = clientPoint(e->position());
     window_.move(p.x(), p.y());
     updateCursor(p.x(), p.y());
@@ -267,6 +320,12 @@ void GameView::wheelEvent(QWheelEvent* e) {
 }
 
 void GameView::keyPressEvent(QKeyEvent* e) {
+    // Alt pressed and let go alone opens the menu bar, as on the old system.
+    if (e->key() == Qt::Key_Alt) {
+        altAlone_ = !e->isAutoRepeat() || altAlone_;
+        return;
+    }
+    altAlone_ = false;
     if (e->key() == Qt::Key_Control) {
         if (!e->isAutoRepeat()) reader_.keyDown("Control");
     } else {
@@ -286,6 +345,11 @@ void GameView::keyPressEvent(QKeyEvent* e) {
 }
 
 void GameView::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Alt && !e->isAutoRepeat() && std::exchange(altAlone_, false)) {
+        reader_.key("F10");
+        done();
+        return;
+    }
     if (e->key() == Qt::Key_Control && !e->isAutoRepeat()) {
         reader_.keyUp("Control");
         done();

@@ -3,13 +3,18 @@
 // times larger when asked, with sharp pixels; in fullscreen, centred on black. It hands the
 // pointer, the wheel and the keys to the reading comforts, which pass on to the game what a
 // player's input means there.
+#include "comforts/Settings.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+class QPainter;
 
 namespace teien {
 
@@ -27,8 +32,14 @@ class GameView : public QWidget {
     // The whole scale the client area is drawn at now (fullscreen included).
     int drawnScale() const;
     void setScale(int scale);
-    // Fullscreen: the view takes whatever size it is given and places the client area in it.
-    void setFilling(bool filling, bool smooth);
+    // Fullscreen: the view takes whatever size it is given and places the client area in it
+    // with this fit (Auto resolved already).
+    void setFilling(bool filling, comforts::Fit fit = comforts::Fit::Whole);
+    // A line shown over the game for a few seconds, windowed or fullscreen.
+    void showNotice(const QString& text);
+    QString notice() const { return notice_; }
+    // The pointer reached the top edge of a filling view (where a hidden menu bar is).
+    std::function<void()> atTopEdge;
     // Runs once, from the event loop, after the first picture has been painted: for what the
     // first picture need not wait for.
     std::function<void()> afterFirstPaint;
@@ -47,10 +58,15 @@ class GameView : public QWidget {
     void updateCursor(int x, int y);
     QPoint clientPoint(QPointF viewPoint) const;
     void done();
+    void paintNotice(QPainter& p);
     Window& window_;
     comforts::Reader& reader_;
     int scale_ = 1;
-    bool filling_ = false, smooth_ = false;
+    bool filling_ = false;
+    comforts::Fit fit_ = comforts::Fit::Whole;
+    bool altAlone_ = false; // Alt went down and nothing else since
+    QString notice_;
+    QTimer noticeTimer_;
     QRect placed_;  // where the client area is drawn
     QImage frame_;  // the client area at scale 1, as screenshots show it
     QImage scaled_; // frame_ as drawn on the screen
@@ -63,8 +79,11 @@ class GameView : public QWidget {
 // (frame, menu bar) fit into available; at least 1.
 int FittingScale(QSize available, int extraWidth, int extraHeight);
 // Where the client area goes in a view of this size: centred at the largest whole scale, or
-// smooth: as large as fits, its shape kept.
-QRect PlacedClient(QSize view, bool smooth);
+// (smooth and sharp fill) as large as fits, its shape kept.
+QRect PlacedClient(QSize view, comforts::Fit fit);
+// Sharp fill: frame drawn at the next whole scale above the one placed, each pixel a block, for
+// the painter to bring down to placed with smooth filtering.
+QImage SharpSource(const QImage& frame, QSize placedDevicePixels);
 // The client point under a point of a view drawn at scale (outside the client area when the
 // pointer is, as while a button is held).
 QPoint ToClient(QPointF viewPoint, int scale);

@@ -223,6 +223,20 @@ void Gamepads::stickMoved(Pad& pad, int axis, int value) {
     side(more, value);
 }
 
+std::string Gamepads::style() const {
+    if (pads_.empty()) return {};
+    switch (SDL_GameControllerGetType(pads_.front().handle)) {
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+        return "playstation";
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+        return "nintendo";
+    default:
+        return "xbox";
+    }
+}
+
 void Gamepads::deliver() {
     // The handler may rescan or open a menu: hand it a finished state.
     std::vector<std::pair<int, bool>> edges;

@@ -36,6 +36,9 @@ class Gamepads : public QObject {
     void pump();
 
     int connected() const;
+    // How the first pad connected names its face buttons: "playstation", "nintendo" or "xbox"
+    // ("" with none).
+    std::string style() const;
     // Whether any timer of ours runs.
     bool polling() const;
 

@@ -10,6 +10,7 @@
 #include "ui/GameView.h"
 #include "ui/Gamepads.h"
 #include "ui/QtSpeech.h"
+#include "ui/SettingsDialog.h"
 #include "ui/VolumeDialog.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -40,7 +40,7 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     QFont menus = QApplication::font();
     menus.setFamilies({QString::fromUtf8(designFontFamily())});
     QApplication::setFont(menus);
-    setWindowTitle(QStringLiteral("ヴェルモラ庭園"));
+    setWindowTitle(QString::fromUtf8(kWindowCaption));
     setWindowIcon(QIcon(QPixmap::fromImage(art::icon(art::Icon::Program))));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -59,11 +59,22 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    view_->atTopEdge = [this] {
+        if (isFullScreen()) menuBar()->show();
+    };
+    menuBar()->installEventFilter(this);
     // Looking for controllers goes through every input device: not before the first picture.
     view_->afterFirstPaint = [this] {
-        pads_ =
-            new Gamepads([this](const std::string& button, bool down) { padButton(button, down); },
-                         [this](const std::string& message) { warn(message); }, this);
+        pads_ = new Gamepads(
+            [this](const std::string& button, bool down) {
+                const std::string style = pads_ ? pads_->style() : std::string();
+                session_->reader->setPadStyle(style == "playstation"
+                                                  ? comforts::PadStyle::PlayStation
+                                              : style == "nintendo" ? comforts::PadStyle::Nintendo
+                                                                    : comforts::PadStyle::Xbox);
+                padButton(button, down);
+            },
+            [this](const std::string& message) { warn(message); }, this);
     };
 
     tickTimer_.setSingleShot(true);
@@ -87,10 +98,28 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
 }
 
 void MainWindow::speechWanted() {
-    if (speech_) return;
+    if (!speech_) startSpeech();
+}
+
+void MainWindow::startSpeech() {
     const comforts::Settings& s = session_->reader->settings();
+    session_->reader->setSpeech(nullptr);
+    speech_.reset();
+    speechVoice_ = s.speechVoice;
+    speechRate_ = s.speechRate;
     speech_ = std::make_unique<QtSpeech>(s.speechVoice, s.speechRate,
                                          [this](const std::string& message) { warn(message); });
+    // Told to the player too, in their language: stderr is not where a player looks.
+    speech_->onFailed = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!session_) return;
+                session_->reader->speechUnavailable();
+                afterEvent();
+            },
+            Qt::QueuedConnection);
+    };
     session_->reader->setSpeech(speech_.get());
 }
 
@@ -120,7 +149,7 @@ void MainWindow::showAsSet() {
 void MainWindow::showComfortMenu() {
     comforts::Reader& reader = *session_->reader;
     std::vector<ComfortItem> items;
-    for (const comforts::MenuEntry& e : reader.menu())
+    for (const comforts::MenuEntry& e : reader.shownMenu())
         items.push_back(
             {e.id, e.caption, QString::fromUtf8(e.key), e.checkable, e.checked, e.enabled});
     QMenu* menu = BuildComfortMenu(
@@ -155,24 +184,103 @@ void MainWindow::showVolume() {
     volume_->activateWindow();
 }
 
+void MainWindow::showSettings() {
+    if (settingsDialog_) {
+        settingsDialog_->raise();
+        settingsDialog_->activateWindow();
+        return;
+    }
+    settingsDialog_ = new SettingsDialog(
+        session_->reader->settings(), speech_ ? speech_->voices() : QStringList(),
+        [this](const comforts::Settings& s) {
+            session_->reader->changeSettings(s);
+            afterEvent();
+        },
+        this);
+    settingsDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(settingsDialog_, &QObject::destroyed, this, [this] { settingsDialog_ = nullptr; });
+    settingsDialog_->show();
+    settingsDialog_->raise();
+    settingsDialog_->activateWindow();
+}
+
+void MainWindow::showMenuBar() {
+    QMenuBar* bar = menuBar();
+    bar->show();
+    for (QAction* a : bar->actions())
+        if (a->isEnabled() && a->isVisible()) {
+            bar->setActiveAction(a);
+            return;
+        }
+}
+
+void MainWindow::hideMenuBarInFullscreen() {
+    if (isFullScreen() && !menuBar()->activeAction()) menuBar()->hide();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The pointer leaving the shown bar, or a menu closing, hides it again in fullscreen.
+    if (watched == menuBar() && event->type() == QEvent::Leave)
+        QTimer::singleShot(0, this, [this] { hideMenuBarInFullscreen(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::askQuit() {
+    inMessageBox_ = true;
+    tickTimer_.stop();
+    const auto answer = QMessageBox::question(
+        isVisible() ? this : nullptr, QString::fromUtf8(kWindowCaption),
+        QCoreApplication::translate("Comforts",
+                                    "Quit the game? What has not been saved will be lost."),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    inMessageBox_ = false;
+    return answer == QMessageBox::Yes;
+}
+
+void MainWindow::notice(const std::string& utf8) {
+    view_->showNotice(QString::fromStdString(utf8));
+}
+
+int MainWindow::screenWidth() const {
+    const QScreen* s = screen();
+    return s ? s->size().width() : 0;
+}
+
+int MainWindow::screenHeight() const {
+    const QScreen* s = screen();
+    return s ? s->size().height() : 0;
+}
+
 void MainWindow::applyFullscreen(bool on) {
-    const comforts::Settings& s = session_->reader->settings();
     if (on) {
+        if (!isFullScreen()) windowed_ = isVisible() ? geometry() : QRect();
         // The fixed size the layout gave the window would keep it from filling the screen.
         layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        view_->setFilling(true, s.fullscreenSmooth);
+        view_->setFilling(true, session_->reader->fit());
+        menuBar()->hide();
         showFullScreen();
-    } else {
-        view_->setFilling(false, false);
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
-        showNormal();
-        adjustSize();
+        return;
     }
+    const bool was = isFullScreen();
+    view_->setFilling(false);
+    menuBar()->show();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    showNormal();
+    adjustSize();
+    if (!was) return;
+    // Where and as it was; centred when it never was windowed.
+    if (windowed_.isValid())
+        move(windowed_.topLeft());
+    else if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
 }
 
 void MainWindow::settingsChanged(const comforts::Settings& s) {
+    if (isFullScreen()) view_->setFilling(true, session_->reader->fit());
+    // The engine takes its voice and pace when it starts.
+    if (speech_ && (s.speechVoice != speechVoice_ || s.speechRate != speechRate_)) startSpeech();
     if (comforts::saveSettings(comforts::settingsFile(), s) || settingsWarned_) return;
     settingsWarned_ = true;
     warn("cannot write the settings " + comforts::settingsFile().string());
@@ -224,9 +332,7 @@ void MainWindow::screenshotSaved(const std::filesystem::path& file) {
             }
         }
     }
-    // Said for a moment in the title bar, where it does not cover the game.
-    setWindowTitle(QStringLiteral("ヴェルモラ庭園 — ") + QFile::decodeName(shown.c_str()));
-    QTimer::singleShot(4000, this, [this] { setWindowTitle(QStringLiteral("ヴェルモラ庭園")); });
+    lastShot_ = shown;
 }
 
 void MainWindow::buildMenuBar() {
@@ -238,6 +344,7 @@ void MainWindow::buildMenuBar() {
             action->setCheckable(m->parent == &w.SE || m->parent == &w.VoiceSys ||
                                  m->parent == &w.BgmSys);
             connect(action, &QAction::triggered, this, [this, m, &w] {
+                if (m == &w.EndMenu && !session_->reader->mayQuit()) return afterEvent();
                 w.chooseMenu(*m);
                 afterEvent();
             });
@@ -247,6 +354,8 @@ void MainWindow::buildMenuBar() {
         }
         QMenu* menu = parent == menuBar() ? menuBar()->addMenu(caption)
                                           : static_cast<QMenu*>(parent)->addMenu(caption);
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { QTimer::singleShot(0, this, [this] { hideMenuBarInFullscreen(); }); });
         menus_[m] = menu;
         for (MenuItem* c : m->children)
             add(c, menu);
@@ -298,6 +407,11 @@ void MainWindow::afterEvent() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     Window& w = session_->window;
+    if (!w.ended() && !inMessageBox_ && !session_->reader->mayQuit()) {
+        event->ignore();
+        afterEvent();
+        return;
+    }
     if (!w.ended()) w.closeBox();
     event->accept();
     afterEvent();

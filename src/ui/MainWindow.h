@@ -18,6 +18,7 @@ namespace teien {
 class GameView;
 class Gamepads;
 class QtSpeech;
+class SettingsDialog;
 class VolumeDialog;
 
 class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost {
@@ -31,6 +32,8 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     // Shows the window, in fullscreen when the settings say so.
     void showAsSet();
     Session& session() { return *session_; }
+    // The last screenshot written at the window's scale (or at 1 when that is its scale).
+    const std::filesystem::path& lastScreenshot() const { return lastShot_; }
 
     void messageBox(const std::string& title, const std::string& text) override;
     void beep() override;
@@ -45,6 +48,12 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     void copyText(const std::string& utf8) override;
     void speechWanted() override;
     void screenshotSaved(const std::filesystem::path& file) override;
+    void showSettings() override;
+    void showMenuBar() override;
+    bool askQuit() override;
+    void notice(const std::string& utf8) override;
+    int screenWidth() const override;
+    int screenHeight() const override;
 
     // After every event: mirror the menus, repaint what changed, schedule the next tick.
     void afterEvent();
@@ -54,6 +63,10 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
 
   private:
     void buildMenuBar();
+    void startSpeech();
+    // In fullscreen the menu bar is hidden until it is asked for.
+    void hideMenuBarInFullscreen();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void padButton(const std::string& button, bool down);
     void fireTimers();
     QElapsedTimer clock_;
@@ -65,6 +78,11 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     std::map<MenuItem*, QAction*> actions_;
     std::map<MenuItem*, QMenu*> menus_;
     VolumeDialog* volume_ = nullptr;
+    SettingsDialog* settingsDialog_ = nullptr;
+    QRect windowed_; // where the window was before fullscreen; invalid: never shown windowed
+    std::filesystem::path lastShot_;
+    std::string speechVoice_;
+    int speechRate_ = 0;
     Gamepads* pads_ = nullptr;
     std::unique_ptr<QtSpeech> speech_;
     comforts::Readout readout_; // as screen readers were last told

@@ -65,8 +65,9 @@ class QtSpeech::Engine : public QObject {
                 [this](QTextToSpeech::State s) { changed(s); });
         tts_->setRate(rate);
         const QString voiceFault = chooseVoice(wanted);
-        report([voiceFault, name = tts_->engine()](QtSpeech* s) {
+        report([voiceFault, name = tts_->engine(), voices = voiceNames_](QtSpeech* s) {
             s->engineName_ = name;
+            s->voices_ = voices;
             s->started({}, voiceFault);
         });
     }
@@ -150,6 +151,8 @@ class QtSpeech::Engine : public QObject {
             moved = true;
             if (tts_->locale() == locale) voices += tts_->availableVoices();
         }
+        for (const QVoice& v : voices)
+            voiceNames_ << v.name();
         const qsizetype chosen = ChooseVoice(voices, wanted);
         if (chosen >= 0) {
             tts_->setLocale(voices[chosen].locale());
@@ -170,6 +173,7 @@ class QtSpeech::Engine : public QObject {
     }
 
     QtSpeech* owner_; // only called on its own thread, through link_
+    QStringList voiceNames_;
     std::shared_ptr<SpeechLink> link_;
     QTextToSpeech* tts_ = nullptr;
     QTextToSpeech::State seen_ = QTextToSpeech::Ready;   // as last reported, in order
@@ -319,6 +323,7 @@ void QtSpeech::fail(const QString& line) {
     if (!warned_) {
         warned_ = true;
         warn_(line.toStdString());
+        if (onFailed) onFailed();
     }
     if (waiting_) {
         waiting_ = 0;

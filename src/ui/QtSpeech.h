@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVoice>
 #include <functional>
 #include <memory>
@@ -49,6 +50,10 @@ class QtSpeech : public comforts::Speech {
     void stop() override;
     // From say() until the text is said to its end or cut off.
     bool speaking() const override;
+    // The voices the engine offers for Japanese (and the one asked for), once it has started.
+    const QStringList& voices() const { return voices_; }
+    // Called once when reading aloud turns out impossible (no engine, no voice, a failure).
+    std::function<void()> onFailed;
 
   private:
     class Engine;
@@ -60,6 +65,7 @@ class QtSpeech : public comforts::Speech {
     void fail(const QString& line);
 
     Warn warn_;
+    QStringList voices_;
     State state_ = State::Starting;
     bool warned_ = false;
     quint64 lastId_ = 0, waiting_ = 0; // waiting_: the text said last, until it ends; 0 for none

@@ -1,5 +1,6 @@
 // Reading aloud, copying the text, gamepads and screenshots, as scripted runs trace them.
 #include "comforts/PlainText.h"
+#include "comforts/Reader.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,14 @@ std::vector<std::string> traced(const RunResult& r, const std::vector<std::strin
     return out;
 }
 } // namespace
+
+TEST(Access, SafeFileNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ヴェルモラ庭園", "ヴェルモラ庭園"}, {"a/b\\c:d*e?\"f<g>h|i", "a_b_c_d_e__f_g_h_i"},
+        {"..", "teien"},  {" .hidden. ", "hidden"},  {"", "teien"}, {"tab\there", "tab_here"}};
+    for (const auto& [title, name] : cases)
+        EXPECT_EQ(comforts::SafeFileName(title), name) << title;
+}
 
 TEST(Access, PlainTextDropsThePadding) {
     struct Case {
@@ -103,12 +112,13 @@ TEST(Access, ScreenshotsGoToThePicturesFolder) {
     for (const auto& s : shots) {
         files.emplace_back(s.substr(5));
         EXPECT_EQ(files.back().parent_path(), pictures / "teien");
-        EXPECT_EQ(files.back().filename().string().rfind(game.dir().filename().string() + "-", 0),
-                  0u);
+        // Named by the game's title, the window's caption, not by its folder.
+        EXPECT_EQ(files.back().filename().string().rfind("ヴェルモラ庭園-", 0), 0u);
         QImage image(QString::fromStdString(files.back().string()));
         EXPECT_EQ(image.size(), QSize(662, 601));
     }
     EXPECT_NE(files[0], files[1]); // the same second keeps both
+    EXPECT_EQ(r.starting("notice \"Screenshot saved: ").size(), 2u);
     std::filesystem::remove_all(pictures);
 }
 

@@ -31,7 +31,9 @@ Settings unusual() {
     s.voiceVolume = 99;
     s.mute = true;
     s.fullscreen = true;
-    s.fullscreenSmooth = true;
+    s.fullscreenFit = comforts::Fit::Sharp;
+    s.windowScale = 3;
+    s.confirmQuit = false;
     s.readAloud = true;
     s.speechVoice = "Japanese (ja) 女性 = 1";
     s.speechRate = -10;
@@ -49,11 +51,14 @@ TEST(Settings, NamesComeInTheFileOrderEachWithHelp) {
     EXPECT_EQ(names, (std::vector<std::string>{"click-advance", "skip-unread", "auto-wait",
                                                "auto-per-char", "volume-music", "volume-effects",
                                                "volume-voice", "mute", "fullscreen",
-                                               "fullscreen-smooth", "read-aloud", "speech-voice",
-                                               "speech-rate", "copy-pages"}));
+                                               "fullscreen-fit", "window-scale", "read-aloud",
+                                               "speech-voice", "speech-rate", "copy-pages",
+                                               "confirm-quit"}));
     Settings scripted = Settings::scripted();
     EXPECT_FALSE(scripted.clickAdvances);
+    EXPECT_FALSE(scripted.confirmQuit);
     scripted.clickAdvances = true;
+    scripted.confirmQuit = true;
     EXPECT_EQ(scripted, Settings());
 }
 
@@ -148,6 +153,7 @@ TEST(Settings, SetSettingRejectsBadValuesAndKeepsTheSetting) {
         {"no-such", "1"},        {"mute", "-0"},           {"copy-pages", "-1"},
         {"speech-rate", "-11"},  {"speech-rate", "-"},     {"speech-rate", "+1"},
         {"speech-rate", "1-"},   {"speech-voice", "a\nb"}, {"speech-voice", "\xe6\x97"},
+        {"fullscreen-fit", "1"}, {"fullscreen-fit", "Sharp"}, {"window-scale", "5"},
     };
     const Settings before = unusual();
     for (const auto& [name, value] : bad) {
@@ -177,4 +183,27 @@ TEST(Settings, TheFileLivesInTheConfigFolder) {
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(Settings, TheFitOfEarlierFilesAndAutoOnEachScreen) {
+    test::TempGame home;
+    home.write("teien.conf", "fullscreen-smooth=1\n");
+    EXPECT_EQ(load(home / "teien.conf").settings.fullscreenFit, comforts::Fit::Smooth);
+    home.write("teien.conf", "fullscreen-smooth=0\n");
+    EXPECT_EQ(load(home / "teien.conf").settings.fullscreenFit, comforts::Fit::Auto);
+
+    using comforts::Fit;
+    struct Case {
+        int width, height;
+        Fit fit;
+    };
+    // 601 of 800 leaves 24.9 % unused, near enough a quarter; 1202 of 1440 and 1803 of 2160
+    // leave less.
+    const Case cases[] = {{1280, 800, Fit::Sharp},  {1920, 1080, Fit::Sharp},
+                          {2560, 1440, Fit::Whole}, {3840, 2160, Fit::Whole},
+                          {1024, 768, Fit::Whole},  {0, 0, Fit::Whole}};
+    for (const Case& c : cases)
+        EXPECT_EQ(comforts::resolvedFit(Fit::Auto, c.width, c.height), c.fit)
+            << c.width << "x" << c.height;
+    EXPECT_EQ(comforts::resolvedFit(Fit::Smooth, 1280, 800), Fit::Smooth);
 }

@@ -9,6 +9,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QMenu>
 #include <QScreen>
 #include <QSlider>
@@ -65,12 +70,15 @@ struct OpenWindow {
 TEST(WindowComforts, FullscreenCentresTheClientOnBlackAndIsKept) {
     OpenWindow o;
     ASSERT_NE(o.view, nullptr);
+    comforts::Settings whole = o.reader().settings();
+    whole.fullscreenFit = comforts::Fit::Whole;
+    o.reader().changeSettings(whole);
     QTest::keyClick(o.view, Qt::Key_F11);
     QTest::qWait(50);
     EXPECT_TRUE(o.window->isFullScreen());
     EXPECT_EQ(o.window->size(), o.window->screen()->size());
     const QImage shot = o.view->grab().toImage();
-    const QRect placed = PlacedClient(o.view->size(), false);
+    const QRect placed = PlacedClient(o.view->size(), o.reader().fit());
     ASSERT_GT(o.view->width(), placed.width());
     EXPECT_EQ(shot.pixelColor(1, o.view->height() / 2), QColor(Qt::black));
     EXPECT_NE(shot.pixelColor(placed.center()), QColor(Qt::black));
@@ -93,7 +101,8 @@ TEST(WindowComforts, RightButtonOpensTheMenuAndItsItemsAct) {
         texts << a->text();
     EXPECT_EQ(texts.join("|").toStdString(),
               "Backlog\tPgUp|Skip\tTab|Skip unread text|Auto\tA|Hide text\tH|Fullscreen\tF11|"
-              "Volume…|Click to read on|Read aloud\tV|Copy text\tShift+C");
+              "Fit: whole scale|Fit: fill smoothly|Fit: sharp fill|Volume…|Settings…\tCtrl+,|"
+              "Click to read on|Read aloud\tV|Copy text\tShift+C");
     menu->actions().at(3)->trigger(); // Auto
     menu->close();
     EXPECT_TRUE(o.reader().autoMode());
@@ -169,6 +178,203 @@ TEST(WindowComforts, ScreenshotsAtScaleOneAndAtTheWindowsScale) {
         sizes.push_back(QImage(QString::fromStdString(e.path().string())).size());
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
     EXPECT_EQ(sizes, (std::vector<QSize>{{662, 601}, {1324, 1202}}));
-    EXPECT_TRUE(o.window->windowTitle().contains("@2x.png"));
+    // Named by the game's title, and told over the game, where fullscreen shows it too.
+    EXPECT_TRUE(o.window->lastScreenshot().filename().string().starts_with("ヴェルモラ庭園-"));
+    EXPECT_TRUE(o.window->lastScreenshot().string().ends_with("@2x.png"));
+    EXPECT_TRUE(o.view->notice().contains(QString::fromUtf8("ヴェルモラ庭園-")))
+        << o.view->notice().toStdString();
     std::filesystem::remove_all(pictures);
+}
+
+namespace {
+// Closes whatever a menu entry or a dialog opened: popups, dialogs and boxes, as a player would.
+void closeWhatOpened(MainWindow& window) {
+    QTest::qWait(20);
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QDialog* d : window.findChildren<QDialog*>())
+        if (d->isVisible()) d->reject();
+    QTest::qWait(20);
+}
+} // namespace
+
+TEST(WindowComforts, EveryDialogAndMenuEntryOpensTwice) {
+    OpenWindow o;
+    o.toFirstPage();
+    const std::vector<comforts::MenuEntry> entries = o.reader().menu();
+    for (int round = 0; round < 2; ++round) {
+        for (const comforts::MenuEntry& e : entries) {
+            SCOPED_TRACE(e.id);
+            if (e.id == "read-aloud") continue; // its own test: it starts an engine
+            o.reader().choose(e.id);
+            o.window->afterEvent();
+            if (e.id == "volume" || e.id == "settings") {
+                auto dialogs = o.window->findChildren<QDialog*>();
+                EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(),
+                                        [](QDialog* d) { return d->isVisible(); }));
+            }
+            closeWhatOpened(*o.window);
+            // Entries that switch are switched back, so that the next round starts alike.
+            if (e.checkable && e.id.rfind("fit-", 0) != 0) o.reader().choose(e.id);
+            closeWhatOpened(*o.window);
+        }
+        // The version dialog, from the game's own menu.
+        MenuItem* about = o.window->session().window.menuItem(
+            o.window->session().window.VerData.path());
+        ASSERT_NE(about, nullptr);
+        o.window->session().window.chooseMenu(*about);
+        o.window->afterEvent();
+        QTest::qWait(20);
+        auto* dialog = o.window->findChild<QDialog*>("frmAbout");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::qWait(20);
+        // The comfort menu itself, by the right button and by Escape.
+        QTest::mouseClick(o.view, Qt::RightButton, {}, QPoint(300, 200));
+        EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+        closeWhatOpened(*o.window);
+        QTest::keyClick(o.view, Qt::Key_Escape);
+        EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+        closeWhatOpened(*o.window);
+    }
+    EXPECT_FALSE(o.window->session().window.ended());
+    EXPECT_TRUE(o.window->isVisible());
+}
+
+TEST(WindowComforts, LeavingFullscreenPutsTheWindowBackWhereItWas) {
+    OpenWindow o;
+    o.window->move(40, 30);
+    QTest::qWait(20);
+    const QPoint was = o.window->pos();
+    QTest::keyClick(o.view, Qt::Key_F11);
+    QTest::qWait(50);
+    ASSERT_TRUE(o.window->isFullScreen());
+    EXPECT_FALSE(o.window->menuBar()->isVisible()); // until F10, Alt or the top edge
+    QTest::keyClick(o.view, Qt::Key_F10);
+    EXPECT_TRUE(o.window->menuBar()->isVisible());
+    closeWhatOpened(*o.window);
+    QTest::keyClick(o.view, Qt::Key_F11);
+    QTest::qWait(50);
+    EXPECT_FALSE(o.window->isFullScreen());
+    EXPECT_TRUE(o.window->menuBar()->isVisible());
+    EXPECT_EQ(o.window->pos(), was);
+}
+
+TEST(WindowComforts, QuittingMidStoryAsksAndNoStays) {
+    OpenWindow o;
+    o.toFirstPage();
+    for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
+        QTimer::singleShot(100, [button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->button(button)->click();
+        });
+        o.window->close();
+        QTest::qWait(50);
+        EXPECT_EQ(o.window->session().window.ended(), button == QMessageBox::Yes);
+    }
+}
+
+TEST(WindowComforts, SharpFillIsWholeScaledThenBroughtDown) {
+    const QRect placed = PlacedClient({1280, 800}, comforts::Fit::Sharp);
+    EXPECT_EQ(placed.height(), 800);
+    EXPECT_NEAR(placed.width(), 800 * kClientWidth / kClientHeight, 1);
+    EXPECT_EQ(PlacedClient({1280, 800}, comforts::Fit::Whole).size(),
+              QSize(kClientWidth, kClientHeight));
+    QImage frame(kClientWidth, kClientHeight, QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    frame.setPixelColor(10, 10, Qt::black);
+    const QImage source = SharpSource(frame, placed.size());
+    EXPECT_EQ(source.size(), QSize(2 * kClientWidth, 2 * kClientHeight));
+    // Each pixel a 2 × 2 block: nothing blurred before the last step.
+    EXPECT_EQ(source.pixelColor(21, 21), QColor(Qt::black));
+    EXPECT_EQ(source.pixelColor(22, 21), QColor(Qt::white));
+}
+
+TEST(WindowComforts, TheBacklogMarkAndTheFocusFrameShowWhole) {
+    std::string story;
+    for (int i = 1; i <= 15; ++i)
+        story += "頁" + std::to_string(i) + "\n.\n";
+    OpenWindow o(story);
+    o.toFirstPage();
+    for (int i = 0; i < 14; ++i)
+        QTest::keyClick(o.view, Qt::Key_Space);
+    QTest::keyClick(o.view, Qt::Key_PageUp);
+    ASSERT_TRUE(o.reader().backlog().isOpen());
+    const auto painted = o.reader().painted();
+    const auto mark = std::find_if(painted.begin(), painted.end(),
+                                   [](const Control* c) { return c->name == "backlogMark"; });
+    ASSERT_NE(mark, painted.end());
+    EXPECT_EQ((*mark)->caption, "14/15");
+    // The widest mark the backlog can show fits its control on one line.
+    QFont font(QString::fromUtf8(designFontFamily()));
+    font.setPixelSize((*mark)->font.pixelSize);
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(QStringLiteral("200/200")), (*mark)->width);
+}
+
+TEST(WindowComforts, TheFocusFrameIsPlainOnTheTitle) {
+    OpenWindow o;
+    QTest::qWait(3300);
+    QTest::keyClick(o.view, Qt::Key_Down);
+    EXPECT_EQ(o.reader().screenFocus(), "NewGameImage");
+    const auto painted = o.reader().painted();
+    const auto frame = std::find_if(painted.begin(), painted.end(),
+                                    [](const Control* c) { return c->name == "focus"; });
+    ASSERT_NE(frame, painted.end());
+    const QImage shot = renderClient(painted);
+    const int y = (*frame)->absTop() + (*frame)->height / 2, x = (*frame)->absLeft();
+    // Two lines of colour between black ones, whatever lies around.
+    EXPECT_EQ(shot.pixelColor(x, y), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(x + 1, y), shot.pixelColor(x + 2, y));
+    EXPECT_NE(shot.pixelColor(x + 1, y), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(x + 3, y), QColor(Qt::black));
+}
+
+namespace {
+class NoVoice : public comforts::Speech {
+  public:
+    bool available() const override { return false; }
+    void say(const std::string&) override {}
+    void stop() override {}
+    bool speaking() const override { return false; }
+};
+} // namespace
+
+TEST(WindowComforts, ReadingAloudWithNoVoiceTellsThePlayerAndKeepsTheSetting) {
+    OpenWindow o;
+    o.toFirstPage();
+    NoVoice none;
+    o.window->speechWanted();
+    o.reader().setSpeech(&none);
+    QTest::keyClick(o.view, Qt::Key_V);
+    EXPECT_TRUE(o.view->notice().contains("espeak-ng")) << o.view->notice().toStdString();
+    EXPECT_TRUE(o.reader().settings().readAloud);
+    const std::string conf = test::readFile(o.config / "teien" / "teien.conf");
+    EXPECT_NE(conf.find("read-aloud=1"), std::string::npos) << conf;
+    const auto menu = o.reader().menu();
+    const auto entry = std::find_if(menu.begin(), menu.end(),
+                                    [](const comforts::MenuEntry& e) { return e.id == "read-aloud"; });
+    ASSERT_NE(entry, menu.end());
+    EXPECT_TRUE(entry->enabled);
+    EXPECT_TRUE(entry->checked);
+    o.reader().setSpeech(nullptr);
+}
+
+TEST(WindowComforts, AfterAPadTheMenuNamesItsButtons) {
+    OpenWindow o;
+    o.toFirstPage();
+    auto keyOf = [&](const char* id) {
+        for (const comforts::MenuEntry& e : o.reader().shownMenu())
+            if (e.id == id) return std::string(e.key);
+        return std::string("?");
+    };
+    EXPECT_EQ(keyOf("auto"), "A");
+    o.reader().setPadStyle(comforts::PadStyle::PlayStation);
+    o.reader().pad("DpadDown", true);
+    o.reader().pad("DpadDown", false);
+    EXPECT_EQ(keyOf("auto"), "Square");
+    EXPECT_EQ(keyOf("backlog"), "L1");
+    QTest::keyClick(o.view, Qt::Key_Down);
+    EXPECT_EQ(keyOf("auto"), "A");
 }

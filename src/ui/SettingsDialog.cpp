@@ -1,0 +1,151 @@
+#include "ui/SettingsDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace teien {
+
+namespace {
+
+using comforts::Fit;
+using comforts::Settings;
+
+QString text(const char* source) {
+    return QCoreApplication::translate("Comforts", source);
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
+                               std::function<void(const Settings&)> changed, QWidget* parent)
+    : QDialog(parent), start_(start), now_(start), changed_(std::move(changed)) {
+    setObjectName(QStringLiteral("settings"));
+    setWindowTitle(text("Settings"));
+    setModal(false);
+    auto* outer = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    outer->addLayout(form);
+
+    auto check = [&](const char* name, const char* caption, bool Settings::*field) {
+        auto* box = new QCheckBox(text(caption));
+        box->setObjectName(QString::fromLatin1(name));
+        box->setChecked(start.*field);
+        connect(box, &QCheckBox::toggled, this,
+                [this, field](bool on) { set([&](Settings& s) { s.*field = on; }); });
+        form->addRow(box);
+        return box;
+    };
+    auto number = [&](const char* name, const char* caption, int Settings::*field, int min,
+                      int max, int step, const QString& suffix) {
+        auto* spin = new QSpinBox;
+        spin->setObjectName(QString::fromLatin1(name));
+        spin->setRange(min, max);
+        spin->setSingleStep(step);
+        spin->setSuffix(suffix);
+        spin->setValue(start.*field);
+        connect(spin, &QSpinBox::valueChanged, this,
+                [this, field](int v) { set([&](Settings& s) { s.*field = v; }); });
+        form->addRow(text(caption), spin);
+        return spin;
+    };
+    auto slider = [&](const char* name, const char* caption, int Settings::*field) {
+        auto* s = new QSlider(Qt::Horizontal);
+        s->setObjectName(QString::fromLatin1(name));
+        s->setRange(0, 100);
+        s->setPageStep(10);
+        s->setMinimumWidth(200);
+        s->setValue(start.*field);
+        connect(s, &QSlider::valueChanged, this,
+                [this, field](int v) { set([&](Settings& st) { st.*field = v; }); });
+        form->addRow(text(caption), s);
+        return s;
+    };
+
+    const QString ms = QStringLiteral(" ms");
+    check("click-advance", QT_TRANSLATE_NOOP("Comforts", "Click to read on"),
+          &Settings::clickAdvances);
+    check("skip-unread", QT_TRANSLATE_NOOP("Comforts", "Skip unread text"), &Settings::skipUnread);
+    number("auto-wait", QT_TRANSLATE_NOOP("Comforts", "Auto: wait after a page"),
+           &Settings::autoWaitMs, 0, 60000, 100, ms);
+    number("auto-per-char", QT_TRANSLATE_NOOP("Comforts", "Auto: more for each character"),
+           &Settings::autoPerCharMs, 0, 1000, 10, ms);
+
+    auto* fit = new QComboBox;
+    fit->setObjectName(QStringLiteral("fullscreen-fit"));
+    fit->addItem(text("As the screen suits"), int(Fit::Auto));
+    fit->addItem(text("Whole scale"), int(Fit::Whole));
+    fit->addItem(text("Fill smoothly"), int(Fit::Smooth));
+    fit->addItem(text("Sharp fill"), int(Fit::Sharp));
+    fit->setCurrentIndex(fit->findData(int(start.fullscreenFit)));
+    connect(fit, &QComboBox::currentIndexChanged, this, [this, fit](int) {
+        set([&](Settings& s) { s.fullscreenFit = Fit(fit->currentData().toInt()); });
+    });
+    form->addRow(text("Fullscreen fit"), fit);
+    check("fullscreen", QT_TRANSLATE_NOOP("Comforts", "Fullscreen"),
+          &Settings::fullscreen);
+
+    auto* scale = new QComboBox;
+    scale->setObjectName(QStringLiteral("window-scale"));
+    scale->addItem(text("As the screen's scale factor"), 0);
+    for (int n = 1; n <= 4; ++n)
+        scale->addItem(QStringLiteral("× %1").arg(n), n);
+    scale->setCurrentIndex(scale->findData(start.windowScale));
+    connect(scale, &QComboBox::currentIndexChanged, this, [this, scale](int) {
+        set([&](Settings& s) { s.windowScale = scale->currentData().toInt(); });
+    });
+    form->addRow(text("Window size (from the next start)"), scale);
+
+    slider("volume-music", QT_TRANSLATE_NOOP("Comforts", "Music"), &Settings::musicVolume);
+    slider("volume-effects", QT_TRANSLATE_NOOP("Comforts", "Sound effects"),
+           &Settings::effectsVolume);
+    slider("volume-voice", QT_TRANSLATE_NOOP("Comforts", "Voice"), &Settings::voiceVolume);
+    check("mute", QT_TRANSLATE_NOOP("Comforts", "Mute"), &Settings::mute);
+
+    check("read-aloud", QT_TRANSLATE_NOOP("Comforts", "Read aloud"), &Settings::readAloud);
+    auto* voice = new QComboBox;
+    voice->setObjectName(QStringLiteral("speech-voice"));
+    voice->addItem(text("The first Japanese voice"), QString());
+    for (const QString& v : voices)
+        voice->addItem(v, v);
+    const QString wanted = QString::fromStdString(start.speechVoice);
+    if (!wanted.isEmpty() && voice->findData(wanted) < 0) voice->addItem(wanted, wanted);
+    voice->setCurrentIndex(voice->findData(wanted));
+    connect(voice, &QComboBox::currentIndexChanged, this, [this, voice](int) {
+        set([&](Settings& s) { s.speechVoice = voice->currentData().toString().toStdString(); });
+    });
+    form->addRow(text("Voice to read with"), voice);
+    number("speech-rate", QT_TRANSLATE_NOOP("Comforts", "Reading pace"), &Settings::speechRate,
+           -10, 10, 1, QString());
+    check("copy-pages", QT_TRANSLATE_NOOP("Comforts", "Copy each page"), &Settings::copyPages);
+    check("confirm-quit", QT_TRANSLATE_NOOP("Comforts", "Ask before quitting a story"),
+          &Settings::confirmQuit);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    outer->addWidget(buttons);
+}
+
+void SettingsDialog::set(const std::function<void(Settings&)>& change) {
+    change(now_);
+    if (changed_) changed_(now_);
+}
+
+void SettingsDialog::reject() {
+    if (!(now_ == start_)) {
+        now_ = start_;
+        if (changed_) changed_(now_);
+    }
+    QDialog::reject();
+}
+
+} // namespace teien
