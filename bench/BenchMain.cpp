@@ -1,11 +1,11 @@
-// Pictures and fonts need a GUI application; the benchmarks run offscreen.
-#include <QGuiApplication>
+// Pictures, fonts and the dialogs need an application; the benchmarks run offscreen.
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    QApplication app(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -288,19 +288,33 @@ void MainWindow::settingsChanged(const comforts::Settings& s) {
 
 void MainWindow::padButton(const std::string& button, bool down) {
     // An open menu or box is worked by the d-pad, A and B as by the arrow keys, Enter and
-    // Escape.
-    QWidget* popup = QApplication::activePopupWidget();
-    if (!popup) popup = QApplication::activeModalWidget(); // a message box
-    if (popup) {
-        const int key = button == "DpadUp"                   ? Qt::Key_Up
-                        : button == "DpadDown"               ? Qt::Key_Down
-                        : button == "A"                      ? Qt::Key_Return
-                        : button == "B" || button == "Start" ? Qt::Key_Escape
-                                                             : 0;
-        if (down && key) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QApplication::sendEvent(popup, &press);
-        }
+    // Escape; a dialog of ours (settings, volume) as by Tab between its controls, the arrows
+    // on one, Space and Escape.
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) target = QApplication::activeModalWidget(); // a message box
+    const bool box = target != nullptr;
+    QWidget* active = QApplication::activeWindow();
+    if (!target && active && active != this && active->isAncestorOf(QApplication::focusWidget()))
+        target = QApplication::focusWidget();
+    if (target) {
+        struct Keys {
+            const char* button;
+            int inBox, inDialog;
+        };
+        static const Keys keys[] = {
+            {"DpadUp", Qt::Key_Up, Qt::Key_Backtab},   {"DpadDown", Qt::Key_Down, Qt::Key_Tab},
+            {"DpadLeft", Qt::Key_Left, Qt::Key_Left},  {"DpadRight", Qt::Key_Right, Qt::Key_Right},
+            {"A", Qt::Key_Return, Qt::Key_Space},      {"B", Qt::Key_Escape, Qt::Key_Escape},
+            {"Start", Qt::Key_Escape, Qt::Key_Escape},
+        };
+        for (const Keys& k : keys)
+            if (down && button == k.button) {
+                QKeyEvent press(QEvent::KeyPress, box ? k.inBox : k.inDialog, Qt::NoModifier);
+                QKeyEvent release(QEvent::KeyRelease, box ? k.inBox : k.inDialog, Qt::NoModifier);
+                QApplication::sendEvent(target, &press);
+                if (QApplication::focusWidget() == target)
+                    QApplication::sendEvent(target, &release);
+            }
         return;
     }
     if (inMessageBox_) return;
@@ -385,8 +399,11 @@ void MainWindow::afterEvent() {
         action->setChecked(item->checked);
         action->setEnabled(item->enabled);
     }
-    for (auto& [item, menu] : menus_)
+    for (auto& [item, menu] : menus_) {
         menu->setEnabled(item->enabled);
+        // The bar's own entry too, or F10 and the arrows would still open it.
+        menu->menuAction()->setEnabled(item->enabled);
+    }
     if (wakeDeferred_ && !inMessageBox_) {
         wakeDeferred_ = false;
         session_->media->dispatchPending();

@@ -55,6 +55,11 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     int screenWidth() const override;
     int screenHeight() const override;
 
+    // A gamepad button pressed and let go, as the pads report it.
+    void padInput(const std::string& button) {
+        padButton(button, true);
+        padButton(button, false);
+    }
     // After every event: mirror the menus, repaint what changed, schedule the next tick.
     void afterEvent();
 

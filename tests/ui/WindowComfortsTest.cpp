@@ -10,14 +10,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-#include <QMenu>
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -219,8 +219,8 @@ TEST(WindowComforts, EveryDialogAndMenuEntryOpensTwice) {
             closeWhatOpened(*o.window);
         }
         // The version dialog, from the game's own menu.
-        MenuItem* about = o.window->session().window.menuItem(
-            o.window->session().window.VerData.path());
+        MenuItem* about =
+            o.window->session().window.menuItem(o.window->session().window.VerData.path());
         ASSERT_NE(about, nullptr);
         o.window->session().window.chooseMenu(*about);
         o.window->afterEvent();
@@ -353,8 +353,9 @@ TEST(WindowComforts, ReadingAloudWithNoVoiceTellsThePlayerAndKeepsTheSetting) {
     const std::string conf = test::readFile(o.config / "teien" / "teien.conf");
     EXPECT_NE(conf.find("read-aloud=1"), std::string::npos) << conf;
     const auto menu = o.reader().menu();
-    const auto entry = std::find_if(menu.begin(), menu.end(),
-                                    [](const comforts::MenuEntry& e) { return e.id == "read-aloud"; });
+    const auto entry = std::find_if(menu.begin(), menu.end(), [](const comforts::MenuEntry& e) {
+        return e.id == "read-aloud";
+    });
     ASSERT_NE(entry, menu.end());
     EXPECT_TRUE(entry->enabled);
     EXPECT_TRUE(entry->checked);
@@ -377,4 +378,27 @@ TEST(WindowComforts, AfterAPadTheMenuNamesItsButtons) {
     EXPECT_EQ(keyOf("backlog"), "L1");
     QTest::keyClick(o.view, Qt::Key_Down);
     EXPECT_EQ(keyOf("auto"), "A");
+}
+
+TEST(WindowComforts, APadWorksTheSettingsDialog) {
+    OpenWindow o;
+    o.reader().choose("settings");
+    QTest::qWait(50);
+    auto* dialog = o.window->findChild<QDialog*>("settings");
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    QTest::qWait(50);
+    auto* first = dialog->findChild<QCheckBox*>("click-advance");
+    auto* second = dialog->findChild<QCheckBox*>("skip-unread");
+    first->setFocus();
+    ASSERT_EQ(QApplication::activeWindow(), dialog);
+    o.window->padInput("DpadDown");
+    EXPECT_TRUE(second->hasFocus());
+    o.window->padInput("A");
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_TRUE(o.reader().settings().skipUnread);
+    o.window->padInput("B");
+    QTest::qWait(20);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(o.reader().settings().skipUnread); // B cancels, as Escape does
 }

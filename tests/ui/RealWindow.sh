@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs the tests of the real window in an X server with a window manager (openbox), where faults
+# that the offscreen platform hides come out: dialogs opened twice, fullscreen and back, boxes.
+set -euo pipefail
+tests="$1"
+fifo="$(mktemp -d)"
+trap 'kill ${wm:-} ${xvfb:-} 2>/dev/null || true; rm -rf "$fifo"' EXIT
+mkfifo "$fifo/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo/display" 2>/dev/null &
+xvfb=$!
+read -r number <"$fifo/display"
+export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+"$tests" --gtest_filter='WindowComforts.EveryDialogAndMenuEntryOpensTwice:WindowComforts.LeavingFullscreen*:WindowComforts.QuittingMidStory*:WindowComforts.TheFocusFrame*:WindowComforts.APadWorksTheSettingsDialog'
