@@ -207,10 +207,9 @@ void ScriptRunner::dumpReader() {
     const std::string position =
         b.isOpen() ? std::to_string(b.position()) + "/" + std::to_string(b.size()) : "0";
     trace(std::string("reader skip=") + skip[static_cast<int>(r.skipMode())] +
-          " auto=" + (r.autoMode() ? "1" : "0") + " backlog=" + position +
-          " hidden=" + (r.hidden() ? "1" : "0") + " fullscreen=" + (r.fullscreen() ? "1" : "0") +
-          " focus=" +
-          (r.focus() >= 0                ? std::to_string(r.focus())
+          " auto=" + (r.autoMode() ? "1" : "0") + " backlog=" + position + " hidden=" +
+          (r.hidden() ? "1" : "0") + " fullscreen=" + (r.fullscreen() ? "1" : "0") + " focus=" +
+          (r.focus() >= 0             ? std::to_string(r.focus())
            : !r.screenFocus().empty() ? r.screenFocus()
                                       : std::string("none")) +
           " fit=" + comforts::fitName(r.fit()));

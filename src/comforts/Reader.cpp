@@ -774,12 +774,9 @@ const char* Reader::padLabel(const std::string& button) const {
         const char *xbox, *playStation, *nintendo;
     };
     static const Names names[] = {
-        {"A", "A", "Cross", "B"},
-        {"B", "B", "Circle", "A"},
-        {"X", "X", "Square", "Y"},
-        {"Y", "Y", "Triangle", "X"},
-        {"LeftShoulder", "LB", "L1", "L"},
-        {"RightShoulder", "RB (held)", "R1 (held)", "R (held)"},
+        {"A", "A", "Cross", "B"},           {"B", "B", "Circle", "A"},
+        {"X", "X", "Square", "Y"},          {"Y", "Y", "Triangle", "X"},
+        {"LeftShoulder", "LB", "L1", "L"},  {"RightShoulder", "RB (held)", "R1 (held)", "R (held)"},
         {"Start", "Start", "Options", "+"},
     };
     for (const Names& n : names)
@@ -817,7 +814,9 @@ void Reader::choose(const std::string& id) {
         host_.showSettings();
     } else if (id == "fit-whole" || id == "fit-smooth" || id == "fit-sharp") {
         Settings s = settings_;
-        s.fullscreenFit = id == "fit-whole" ? Fit::Whole : id == "fit-smooth" ? Fit::Smooth : Fit::Sharp;
+        s.fullscreenFit = id == "fit-whole"    ? Fit::Whole
+                          : id == "fit-smooth" ? Fit::Smooth
+                                               : Fit::Sharp;
         changeSettings(s);
     } else if (id == "read-aloud") {
         toggleReadAloud();

@@ -17,8 +17,8 @@ namespace teien::comforts {
 std::string SafeFileName(const std::string& utf8) {
     std::string out;
     for (unsigned char c : utf8)
-        out += c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(char(c)) !=
-                                              std::string_view::npos
+        out += c < 0x20 || c == 0x7F ||
+                       std::string_view("/\\:*?\"<>|").find(char(c)) != std::string_view::npos
                    ? '_'
                    : char(c);
     // Not hidden, not "." or "..", and no blank that a shell would trip on at either end.

@@ -7,7 +7,7 @@
 namespace teien::comforts {
 
 struct Readout {
-    std::string text;                 // the page, or the backlog page shown; UTF-8, no padding
+    std::string text; // the page, or the backlog page shown; UTF-8, no padding
     // The visible choice captions in order; on the screens outside the story, the names of the
     // controls a player can work there (buttons is then true).
     std::vector<std::string> choices;

@@ -142,7 +142,7 @@ std::string SpokenName(const Window& w, const FocusTarget& t) {
     if (st.LoadMode == True) {
         // On the load screen the title's buttons are the six slotButtons and the way back.
         static const char* const slotButtons[] = {"NewGameImage", "LoadGameImage", "CGImage",
-                                            "SceneImage",   "MusicImage",    "AnimeImage"};
+                                                  "SceneImage",   "MusicImage",    "AnimeImage"};
         for (int i = 0; i < 6; ++i)
             if (t.name == slotButtons[i]) return tr("Slot %1").arg(i + 1).toStdString();
         if (t.name == "EndImage") return tr("Back").toStdString();

@@ -235,8 +235,8 @@ void GameView::paintNotice(QPainter& p) {
     p.setFont(f);
     const QFontMetrics fm(f);
     const int pad = fm.height() / 2;
-    const QRect text = fm.boundingRect(QRect(0, 0, placed_.width() - 4 * pad, 1000),
-                                       Qt::TextWordWrap, notice_);
+    const QRect text =
+        fm.boundingRect(QRect(0, 0, placed_.width() - 4 * pad, 1000), Qt::TextWordWrap, notice_);
     const QRect box(placed_.left() + pad, placed_.top() + pad, text.width() + 2 * pad,
                     text.height() + 2 * pad);
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -44,8 +44,8 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
         form->addRow(box);
         return box;
     };
-    auto number = [&](const char* name, const char* caption, int Settings::*field, int min,
-                      int max, int step, const QString& suffix) {
+    auto number = [&](const char* name, const char* caption, int Settings::*field, int min, int max,
+                      int step, const QString& suffix) {
         auto* spin = new QSpinBox;
         spin->setObjectName(QString::fromLatin1(name));
         spin->setRange(min, max);
@@ -90,8 +90,7 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
         set([&](Settings& s) { s.fullscreenFit = Fit(fit->currentData().toInt()); });
     });
     form->addRow(text("Fullscreen fit"), fit);
-    check("fullscreen", QT_TRANSLATE_NOOP("Comforts", "Fullscreen"),
-          &Settings::fullscreen);
+    check("fullscreen", QT_TRANSLATE_NOOP("Comforts", "Fullscreen"), &Settings::fullscreen);
 
     auto* scale = new QComboBox;
     scale->setObjectName(QStringLiteral("window-scale"));
@@ -123,8 +122,8 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
         set([&](Settings& s) { s.speechVoice = voice->currentData().toString().toStdString(); });
     });
     form->addRow(text("Voice to read with"), voice);
-    number("speech-rate", QT_TRANSLATE_NOOP("Comforts", "Reading pace"), &Settings::speechRate,
-           -10, 10, 1, QString());
+    number("speech-rate", QT_TRANSLATE_NOOP("Comforts", "Reading pace"), &Settings::speechRate, -10,
+           10, 1, QString());
     check("copy-pages", QT_TRANSLATE_NOOP("Comforts", "Copy each page"), &Settings::copyPages);
     check("confirm-quit", QT_TRANSLATE_NOOP("Comforts", "Ask before quitting a story"),
           &Settings::confirmQuit);

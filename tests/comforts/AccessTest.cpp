@@ -31,8 +31,12 @@ std::vector<std::string> traced(const RunResult& r, const std::vector<std::strin
 
 TEST(Access, SafeFileNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ヴェルモラ庭園", "ヴェルモラ庭園"}, {"a/b\\c:d*e?\"f<g>h|i", "a_b_c_d_e__f_g_h_i"},
-        {"..", "teien"},  {" .hidden. ", "hidden"},  {"", "teien"}, {"tab\there", "tab_here"}};
+        {"ヴェルモラ庭園", "ヴェルモラ庭園"},
+        {"a/b\\c:d*e?\"f<g>h|i", "a_b_c_d_e__f_g_h_i"},
+        {"..", "teien"},
+        {" .hidden. ", "hidden"},
+        {"", "teien"},
+        {"tab\there", "tab_here"}};
     for (const auto& [title, name] : cases)
         EXPECT_EQ(comforts::SafeFileName(title), name) << title;
 }

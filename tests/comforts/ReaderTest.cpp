@@ -42,8 +42,10 @@ TEST(Comforts, KeysReadOnAndPickChoices) {
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(readerLine(r, 0),
               "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
-    EXPECT_EQ(readerLine(r, 1), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=0 fit=whole");
-    EXPECT_EQ(readerLine(r, 2), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=1 fit=whole");
+    EXPECT_EQ(readerLine(r, 1),
+              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=0 fit=whole");
+    EXPECT_EQ(readerLine(r, 2),
+              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=1 fit=whole");
     EXPECT_EQ(readerLine(r, 3),
               "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
 
@@ -241,7 +243,8 @@ TEST(Comforts, AutoReadsOnAfterItsWait) {
                         "expect Label1 caption \"二頁\\r\\n\"\ndump\nwait 10000\n"
                         "expect lblSel(0) visible 1\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(readerLine(r), "reader skip=off auto=1 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
+    EXPECT_EQ(readerLine(r),
+              "reader skip=off auto=1 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
     EXPECT_TRUE(r.has("auto start"));
     EXPECT_TRUE(r.has("auto stop choice"));
 
@@ -300,5 +303,6 @@ TEST(Comforts, SkipThroughTheDemoToItsFirstChoice) {
     const auto byHand = calls(firstPage, firstChoice);
     EXPECT_GT(byHand.size(), 20u);
     EXPECT_EQ(calls(start, r.find("beep", start)), byHand);
-    EXPECT_EQ(readerLine(r), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
+    EXPECT_EQ(readerLine(r),
+              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
 }

@@ -40,16 +40,16 @@ std::string tour(bool pad) {
                       right = step("Right", "DpadRight"), left = step("Left", "DpadLeft"),
                       enter = step("Return", "A"), back = step("Escape", "B");
     return "wait 3000\ndump\n" + down + down + "dump\n" + enter + "dump\n" // the load screen
-           + down + back + "expect SystemBack visible 0\n"                // the title again
-           + up + down + down + enter + "expect CGGo visible 1\n"         // the gallery
-           + down + right + "dump\n" + enter +                            // CG 2 in full
+           + down + back + "expect SystemBack visible 0\n"                 // the title again
+           + up + down + down + enter + "expect CGGo visible 1\n"          // the gallery
+           + down + right + "dump\n" + enter +                             // CG 2 in full
            right + "wait 100\n" + right + "wait 100\n" + left + "wait 100\n" + back + "dump\n" +
-           back + "expect SystemBack visible 0\n" // the title
+           back + "expect SystemBack visible 0\n"                             // the title
            + up + down + down + down + enter + "expect MusicStop visible 0\n" // the scene list
-           + back + up + down + down + down + down + enter + "expect MusicStop visible 1\n" +
-           down + "dump\n" + back // the music room
+           + back + up + down + down + down + down + enter + "expect MusicStop visible 1\n" + down +
+           "dump\n" + back // the music room
            + up + down + down + down + down + down + enter + "expect MusicPlay visible 1\n" +
-           back // the animation room
+           back                                                           // the animation room
            + up + enter + "wait 3000\nexpect imgAhead visible 1\ndump\n"; // a new game
 }
 
@@ -109,11 +109,17 @@ TEST(ScreenKeys, TargetsInReadingOrderAndArrowsBySight) {
         int to;
     };
     const Case cases[] = {
-        {-1, Direction::Up, 0},   {0, Direction::Right, 1}, {1, Direction::Down, 3},
-        {3, Direction::Left, 2},  {2, Direction::Down, 4},  {4, Direction::Up, 2},
-        {0, Direction::Up, 0},    {4, Direction::Down, 4},
+        {-1, Direction::Up, 0},
+        {0, Direction::Right, 1},
+        {1, Direction::Down, 3},
+        {3, Direction::Left, 2},
+        {2, Direction::Down, 4},
+        {4, Direction::Up, 2},
+        {0, Direction::Up, 0},
+        {4, Direction::Down, 4},
         // Nothing that way: on in reading order.
-        {1, Direction::Right, 2}, {2, Direction::Left, 1},
+        {1, Direction::Right, 2},
+        {2, Direction::Left, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(comforts::NextTarget(t, c.from, c.d), c.to) << c.from;

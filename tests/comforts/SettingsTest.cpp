@@ -48,12 +48,11 @@ TEST(Settings, NamesComeInTheFileOrderEachWithHelp) {
         names.push_back(n.name);
         EXPECT_NE(std::string(n.help), "") << n.name;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"click-advance", "skip-unread", "auto-wait",
-                                               "auto-per-char", "volume-music", "volume-effects",
-                                               "volume-voice", "mute", "fullscreen",
-                                               "fullscreen-fit", "window-scale", "read-aloud",
-                                               "speech-voice", "speech-rate", "copy-pages",
-                                               "confirm-quit"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "click-advance", "skip-unread", "auto-wait", "auto-per-char",
+                         "volume-music", "volume-effects", "volume-voice", "mute", "fullscreen",
+                         "fullscreen-fit", "window-scale", "read-aloud", "speech-voice",
+                         "speech-rate", "copy-pages", "confirm-quit"}));
     Settings scripted = Settings::scripted();
     EXPECT_FALSE(scripted.clickAdvances);
     EXPECT_FALSE(scripted.confirmQuit);
@@ -147,13 +146,17 @@ TEST(Settings, AnUnreadableFileGivesTheDefaultsAndOneWarning) {
 
 TEST(Settings, SetSettingRejectsBadValuesAndKeepsTheSetting) {
     const std::pair<const char*, const char*> bad[] = {
-        {"mute", "yes"},         {"mute", "01x"},          {"click-advance", "2"},
-        {"auto-wait", "-5"},     {"auto-wait", "+5"},      {"auto-wait", " 5"},
-        {"volume-music", "101"}, {"volume-music", "1e2"},  {"volume-effects", ""},
-        {"no-such", "1"},        {"mute", "-0"},           {"copy-pages", "-1"},
-        {"speech-rate", "-11"},  {"speech-rate", "-"},     {"speech-rate", "+1"},
-        {"speech-rate", "1-"},   {"speech-voice", "a\nb"}, {"speech-voice", "\xe6\x97"},
-        {"fullscreen-fit", "1"}, {"fullscreen-fit", "Sharp"}, {"window-scale", "5"},
+        {"mute", "yes"},          {"mute", "01x"},
+        {"click-advance", "2"},   {"auto-wait", "-5"},
+        {"auto-wait", "+5"},      {"auto-wait", " 5"},
+        {"volume-music", "101"},  {"volume-music", "1e2"},
+        {"volume-effects", ""},   {"no-such", "1"},
+        {"mute", "-0"},           {"copy-pages", "-1"},
+        {"speech-rate", "-11"},   {"speech-rate", "-"},
+        {"speech-rate", "+1"},    {"speech-rate", "1-"},
+        {"speech-voice", "a\nb"}, {"speech-voice", "\xe6\x97"},
+        {"fullscreen-fit", "1"},  {"fullscreen-fit", "Sharp"},
+        {"window-scale", "5"},
     };
     const Settings before = unusual();
     for (const auto& [name, value] : bad) {

@@ -18,8 +18,8 @@ TEST(SettingsDialog, EverySettingHasAControlAndChangesArriveAtOnce) {
     std::vector<Settings> told;
     Settings start;
     start.speechVoice = "gone voice";
-    SettingsDialog dialog(start, {"ja-1", "ja-2"}, [&](const Settings& s) { told.push_back(s); },
-                          nullptr);
+    SettingsDialog dialog(
+        start, {"ja-1", "ja-2"}, [&](const Settings& s) { told.push_back(s); }, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Settings");
     for (const auto& n : comforts::settingNames())
         EXPECT_NE(dialog.findChild<QWidget*>(QString::fromLatin1(n.name)), nullptr) << n.name;
