@@ -520,8 +520,7 @@ void Reader::settingsUpdated(bool keep) {
 }
 
 void Reader::changeSettings(const Settings& s) {
-    const bool fullscreenChanged =
-        s.fullscreen != settings_.fullscreen || s.fullscreenFit != settings_.fullscreenFit;
+    const bool fullscreenChanged = s.fullscreen != settings_.fullscreen;
     const bool readAloudOn = s.readAloud && !settings_.readAloud;
     if (!s.readAloud) stopSpeaking();
     settings_ = s;
@@ -588,6 +587,12 @@ void Reader::key(const std::string& name) {
         stopModes();
         w_.trace("settings");
         host_.showSettings();
+        return;
+    }
+    if (plain && key == "Menu") {
+        stopModes();
+        w_.trace("comfort menu");
+        host_.showComfortMenu();
         return;
     }
     if (plain && key == "F10") {

@@ -117,6 +117,9 @@ std::string KeyName(int key, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_Comma:
             name = "Comma";
             break;
+        case Qt::Key_Menu:
+            name = "Menu";
+            break;
         default:
             return {};
         }

@@ -278,7 +278,10 @@ void MainWindow::applyFullscreen(bool on) {
 }
 
 void MainWindow::settingsChanged(const comforts::Settings& s) {
-    if (isFullScreen()) view_->setFilling(true, session_->reader->fit());
+    if (isFullScreen()) {
+        view_->setFilling(true, session_->reader->fit());
+        view_->update();
+    }
     // The engine takes its voice and pace when it starts.
     if (speech_ && (s.speechVoice != speechVoice_ || s.speechRate != speechRate_)) startSpeech();
     if (comforts::saveSettings(comforts::settingsFile(), s) || settingsWarned_) return;

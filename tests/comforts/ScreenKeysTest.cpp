@@ -85,11 +85,12 @@ TEST(ScreenKeys, TheTitleHasNoBackAndTheMenuKeysStillWork) {
     OpenDemo game;
     const RunResult r =
         runScript(game, "wait 3000\nkey Escape\nkey F10\nkey Ctrl+comma\nkey Ctrl+Comma\n"
-                        "pad B\nkey Up\nkey Up\ndump\n");
+                        "pad B\nkey Up\nkey Up\ndump\nkey Menu\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.starting("comfort menu").size(), 2u);
+    EXPECT_EQ(r.starting("comfort menu").size(), 3u); // Escape, B and the Menu key
     EXPECT_TRUE(r.has("menu bar"));
     EXPECT_EQ(r.starting("settings").size(), 2u);
+    EXPECT_TRUE(r.has("focus NewGameImage"));
     // The first arrow shows the first control; Up at the first stays there.
     EXPECT_EQ(focusOf(r, 0), "NewGameImage");
 }
@@ -124,4 +125,19 @@ TEST(ScreenKeys, TargetsInReadingOrderAndArrowsBySight) {
     for (const Case& c : cases)
         EXPECT_EQ(comforts::NextTarget(t, c.from, c.d), c.to) << c.from;
     EXPECT_EQ(comforts::NextTarget({}, -1, Direction::Down), -1);
+}
+
+TEST(ScreenKeys, TheFramedButtonIsSaidAndNamedForScreenReaders) {
+    OpenDemo game;
+    const RunResult r = runScript(game, "option read-aloud 1\nwait 3000\nkey Down\nkey Down\n"
+                                        "key Return\nkey Down\nkey Down\nkey Up\nkey Down\n"
+                                        "key Down\nkey Down\nkey Down\nkey Down\nkey Down\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    // The title's buttons by what they do; on the load screen the same ones as its slots.
+    const std::vector<std::string> said = r.starting("speak ");
+    const std::vector<std::string> expected = {
+        "speak \"New game\"", "speak \"Load game\"", "speak \"Slot 1\"", "speak \"Slot 2\"",
+        "speak \"Slot 1\"",   "speak \"Slot 2\"",    "speak \"Slot 3\"", "speak \"Slot 4\"",
+        "speak \"Slot 5\"",   "speak \"Slot 6\"",    "speak \"Back\""};
+    EXPECT_EQ(said, expected);
 }

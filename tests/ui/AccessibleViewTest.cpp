@@ -108,6 +108,16 @@ TEST_F(AccessibleView, APageIsThePanesNameAndTheModesItsDescription) {
     EXPECT_EQ(iface->text(QAccessible::Description).toStdString(), "");
 }
 
+TEST_F(AccessibleView, OnTheOtherScreensThePictureButtonsAreNamedButtons) {
+    now_ = choice("", {"New game", "Load game", "Quit"}, 1);
+    now_.buttons = true;
+    QAccessibleInterface* iface = pane();
+    ASSERT_EQ(iface->childCount(), 3);
+    EXPECT_EQ(iface->child(0)->role(), QAccessible::Button);
+    EXPECT_EQ(iface->child(2)->text(QAccessible::Name).toStdString(), "Quit");
+    EXPECT_EQ(iface->focusChild(), iface->child(1));
+}
+
 TEST_F(AccessibleView, AtAChoiceEachCaptionIsAnItemWithTheComfortsFocus) {
     now_ = modes(choice("どちらへ行く？", {"右へ行く", "左へ行く"}, 1), false, false, false, false,
                  true);
