@@ -7,7 +7,7 @@ namespace teien::comforts {
 namespace {
 bool knownKey(const std::string& k) {
     static const std::set<std::string> named = {
-        "Enter",  "Return",   "Escape", "Space", "Tab",     "Up",        "Down",   "Left", "Right",
+        "Enter",  "Return",   "Escape", "Space", "Tab",     "Up",        "Down",   "Left",  "Right",
         "PageUp", "PageDown", "Home",   "End",   "Control", "Backspace", "Delete", "Comma", "Menu"};
     if (named.count(k)) return true;
     if (k.size() == 1) return (k[0] >= 'A' && k[0] <= 'Z') || (k[0] >= '0' && k[0] <= '9');

@@ -5,7 +5,6 @@
 #include "comforts/KeyName.h"
 #include "comforts/PlainText.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 namespace teien::comforts {
@@ -50,10 +49,6 @@ int characters(const std::string& utf8) {
 void centreOf(const Control& c, int& x, int& y) {
     x = c.absLeft() + c.width / 2;
     y = c.absTop() + c.height / 2;
-}
-
-std::string tr(const char* text) {
-    return QCoreApplication::translate("Comforts", text).toStdString();
 }
 
 void frameAround(Control& frame, int left, int top, int width, int height) {
@@ -239,20 +234,7 @@ void Reader::afterEvent() {
     }
     inStory_ = inStory;
     if (!choiceShown()) focus_ = -1;
-    if (const std::string key = ScreenKey(w_); key != screenKey_) {
-        const std::string was = screenKey_;
-        screenKey_ = key;
-        screenFocus_.clear();
-        // Back from a viewer opened by the focus, the focus is on the picture seen last rather
-        // than at the start.
-        const bool gallery = w_.st.GalleryMode == True;
-        const bool viewing = gallery && w_.st.CGViewing == True;
-        if (gallery && !viewing && padOrKeyViewing_ && !was.empty() && was.back() == '1') {
-            const int cell = w_.st.CGNumber - w_.st.CGPage;
-            if (cell >= 0 && cell < 16) screenFocus_ = w_.CGPic[cell].name;
-        }
-        if (!viewing) padOrKeyViewing_ = false;
-    }
+    screenChanged();
     if (inStory) {
         // Reading that reaches a choice stops there; a mode turned on at a choice already shown
         // is not stopped by it.
@@ -317,7 +299,8 @@ void Reader::stopSkip(StopReason why) {
     w_.enableTimer(skipTimer_, false);
     w_.trace(std::string("skip stop ") + reasonName(why));
     applyGains();
-    if (why == StopReason::Unread) notice(tr("Skipping stopped: this text has not been read yet"));
+    if (why == StopReason::Unread)
+        notice(Translated("Skipping stopped: this text has not been read yet"));
 }
 
 void Reader::setAuto(bool on, StopReason why) {
@@ -387,110 +370,6 @@ void Reader::moveFocus(int delta) {
         focus_ = 0;
     else
         focus_ = std::clamp(focus_ + delta, 0, 1);
-}
-
-bool Reader::screenKey(const std::string& key) {
-    if (story() || busy()) return false;
-    const bool viewer = w_.st.GalleryMode == True && w_.st.CGViewing == True;
-    const bool grid = w_.st.GalleryMode == True && w_.st.CGViewing == False;
-    if (viewer && (key == "Left" || key == "Right" || key == "PageUp" || key == "PageDown")) {
-        stepViewer(key == "Left" || key == "PageUp" ? -1 : 1);
-        return true;
-    }
-    if (grid && (key == "PageUp" || key == "PageDown")) {
-        clickControl(key == "PageUp" ? w_.CGBack : w_.CGGo);
-        return true;
-    }
-    if (key == "Left" || key == "Right" || key == "Up" || key == "Down") {
-        moveScreenFocus(key == "Left"    ? Direction::Left
-                        : key == "Right" ? Direction::Right
-                        : key == "Up"    ? Direction::Up
-                                         : Direction::Down);
-        return true;
-    }
-    if (key == "Return" || key == "Enter" || key == "Space") {
-        for (const FocusTarget& t : FocusTargets(w_))
-            if (t.name == screenFocus_) {
-                activate(t);
-                break;
-            }
-        return true;
-    }
-    if (key == "Escape") {
-        const Control* back = BackControl(w_);
-        if (!back) return false; // the comfort menu, as in the story
-        clickControl(*back);
-        return true;
-    }
-    return false;
-}
-
-void Reader::moveScreenFocus(Direction d) {
-    const std::vector<FocusTarget> targets = FocusTargets(w_);
-    int from = -1;
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        if (targets[i].name == screenFocus_) from = int(i);
-    const int to = NextTarget(targets, from, d);
-    if (to < 0 || to == from) return;
-    screenFocus_ = targets[to].name;
-    w_.trace("focus " + screenFocus_);
-    speak(SpokenName(w_, targets[to]));
-}
-
-void Reader::activate(const FocusTarget& t) {
-    if (t.name == w_.EndImage.name && w_.st.LoadMode != True && !mayQuit()) return;
-    if (t.cell) {
-        padOrKeyViewing_ = true;
-        w_.move(t.centreX(), t.centreY());
-    }
-    w_.click(t.centreX(), t.centreY());
-}
-
-void Reader::clickControl(const Control& c) {
-    if (!c.visible || !c.enabled) return;
-    int x = 0, y = 0;
-    centreOf(c, x, y);
-    w_.click(x, y);
-}
-
-void Reader::stepViewer(int delta) {
-    GameState& st = w_.st;
-    const int last = std::min<int>(st.CGCount, 999);
-    int n = st.CGNumber + delta;
-    while (n >= 1 && n <= last && st.CGOpen[n] != True)
-        n += delta;
-    if (n < 1 || n > last) return;
-    // As a player would: back to the pages, on to the page holding it, a click on its picture.
-    clickControl(w_.SystemBack);
-    if (st.CGViewing != False || st.GalleryMode != True) return;
-    for (int guard = 0; guard < 100 && n < st.CGPage; ++guard) {
-        const auto page = st.CGPage;
-        clickControl(w_.CGBack);
-        if (st.CGPage == page) return;
-    }
-    for (int guard = 0; guard < 100 && n >= st.CGPage + 16; ++guard) {
-        const auto page = st.CGPage;
-        clickControl(w_.CGGo);
-        if (st.CGPage == page) return;
-    }
-    const int cell = n - st.CGPage;
-    if (cell < 0 || cell >= 16) return;
-    for (const FocusTarget& t : FocusTargets(w_))
-        if (t.name == w_.CGPic[cell].name) activate(t);
-}
-
-bool Reader::mayQuit() {
-    if (!settings_.confirmQuit || !w_.scenario || w_.st.GameMode != True) return true;
-    stopModes();
-    w_.trace("ask quit");
-    const bool quit = host_.askQuit();
-    w_.trace(quit ? "quit yes" : "quit no");
-    return quit;
-}
-
-void Reader::notice(const std::string& utf8) {
-    w_.trace("notice \"" + escapeValue(utf8) + "\"");
-    host_.notice(utf8);
 }
 
 Fit Reader::fit() const {
@@ -710,7 +589,6 @@ void Reader::click(int x, int y) {
             return;
         }
     }
-    if (w_.hitTest(x, y) == &w_.EndImage && w_.st.LoadMode != True && !mayQuit()) return;
     w_.click(x, y);
 }
 
@@ -885,7 +763,7 @@ std::vector<Control*> Reader::painted() {
             }
     }
     if ((skip_ || auto_) && story() && !backlogOpen) {
-        modeMark_.caption = skip_ ? tr("SKIP") : tr("AUTO");
+        modeMark_.caption = skip_ ? Translated("SKIP") : Translated("AUTO");
         modeMark_.zOrder = top + 3;
         out.push_back(&modeMark_);
     }

@@ -54,6 +54,9 @@ enum class SkipMode { Off, Read, All };
 enum class PadStyle { Xbox, PlayStation, Nintendo };
 enum class StopReason { Choice, Unread, End, Input, Box };
 
+// A caption of the comforts in the player's language (the "Comforts" translations).
+std::string Translated(const char* english);
+
 // A title made fit to name a file: no separators, control or reserved characters, no dots or
 // blanks at the ends; "teien" when nothing is left.
 std::string SafeFileName(const std::string& utf8);
@@ -188,7 +191,7 @@ class Reader {
     int focus_ = -1;
     std::string screenFocus_, screenKey_;
     bool padInput_ = false;        // the last input came from a pad
-    bool padOrKeyViewing_ = false; // the CG viewer was opened from the focus
+    bool viewerFromFocus_ = false; // the CG viewer was opened from the focus
     PadStyle padStyle_ = PadStyle::Xbox;
     bool speechNoticed_ = false;
     bool unreadPending_ = false;

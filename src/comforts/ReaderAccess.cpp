@@ -109,10 +109,8 @@ void Reader::toggleReadAloud() {
 void Reader::speechUnavailable() {
     if (speechNoticed_ || !settings_.readAloud) return;
     speechNoticed_ = true;
-    notice(QCoreApplication::translate("Comforts",
-                                       "Reading aloud needs a speech engine with a voice: none was "
-                                       "found. Install speech-dispatcher and espeak-ng.")
-               .toStdString());
+    notice(Translated("Reading aloud needs a speech engine with a voice: none was found. "
+                      "Install speech-dispatcher and espeak-ng."));
 }
 
 void Reader::copyText() {
