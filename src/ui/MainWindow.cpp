@@ -121,6 +121,8 @@ void MainWindow::startSpeech() {
             Qt::QueuedConnection);
     };
     session_->reader->setSpeech(speech_.get());
+    // No engine at all is known at once, before onFailed could be heard.
+    if (!speech_->available()) session_->reader->speechUnavailable();
 }
 
 MainWindow::~MainWindow() {
