@@ -323,12 +323,6 @@ void GameView::wheelEvent(QWheelEvent* e) {
 }
 
 void GameView::keyPressEvent(QKeyEvent* e) {
-    // Alt pressed and let go alone opens the menu bar, as on the old system.
-    if (e->key() == Qt::Key_Alt) {
-        altAlone_ = !e->isAutoRepeat() || altAlone_;
-        return;
-    }
-    altAlone_ = false;
     if (e->key() == Qt::Key_Control) {
         if (!e->isAutoRepeat()) reader_.keyDown("Control");
     } else {
@@ -348,11 +342,6 @@ void GameView::keyPressEvent(QKeyEvent* e) {
 }
 
 void GameView::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Alt && !e->isAutoRepeat() && std::exchange(altAlone_, false)) {
-        reader_.key("F10");
-        done();
-        return;
-    }
     if (e->key() == Qt::Key_Control && !e->isAutoRepeat()) {
         reader_.keyUp("Control");
         done();

@@ -64,7 +64,6 @@ class GameView : public QWidget {
     int scale_ = 1;
     bool filling_ = false;
     comforts::Fit fit_ = comforts::Fit::Whole;
-    bool altAlone_ = false; // Alt went down and nothing else since
     QString notice_;
     QTimer noticeTimer_;
     QRect placed_;  // where the client area is drawn

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <iostream>
+#include <utility>
 
 namespace teien {
 
@@ -63,6 +64,8 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
         if (isFullScreen()) menuBar()->show();
     };
     menuBar()->installEventFilter(this);
+    // Seen before the menu bar's own handling of Alt, which would only half open it.
+    qApp->installEventFilter(this);
     // Looking for controllers goes through every input device: not before the first picture.
     view_->afterFirstPaint = [this] {
         pads_ = new Gamepads(
@@ -224,6 +227,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The pointer leaving the shown bar, or a menu closing, hides it again in fullscreen.
     if (watched == menuBar() && event->type() == QEvent::Leave)
         QTimer::singleShot(0, this, [this] { hideMenuBarInFullscreen(); });
+    const bool press = event->type() == QEvent::KeyPress;
+    if ((press || event->type() == QEvent::KeyRelease) && QApplication::activeWindow() == this &&
+        !QApplication::activePopupWidget()) {
+        // Alt pressed and let go with nothing between opens the menu bar, as F10 does.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Alt) {
+            if (press) altAlone_ = false;
+        } else if (!key->isAutoRepeat()) {
+            if (press) {
+                altAlone_ = true;
+            } else if (std::exchange(altAlone_, false) && session_ && !inMessageBox_) {
+                session_->reader->key("F10");
+                afterEvent();
+            }
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -94,6 +94,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     bool settingsWarned_ = false;
     bool inMessageBox_ = false;
     bool wakeDeferred_ = false;
+    bool altAlone_ = false; // Alt went down and no other key since
 };
 
 } // namespace teien

@@ -402,3 +402,24 @@ TEST(WindowComforts, APadWorksTheSettingsDialog) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(o.reader().settings().skipUnread); // B cancels, as Escape does
 }
+
+TEST(WindowComforts, AltAloneOpensTheMenuBarAndAltReturnStillGoesFullscreen) {
+    OpenWindow o;
+    QTest::qWait(3300);
+    o.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
+    QTest::keyPress(o.view, Qt::Key_Alt);
+    QTest::keyRelease(o.view, Qt::Key_Alt);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    // The first menu that can open: "システム" is shut until the first title screen is left.
+    EXPECT_EQ(menu->title(), QString::fromUtf8("設定"));
+    closeWhatOpened(*o.window);
+    o.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
+    QTest::keyPress(o.view, Qt::Key_Alt);
+    QTest::keyClick(o.view, Qt::Key_Return, Qt::AltModifier);
+    QTest::keyRelease(o.view, Qt::Key_Alt);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(o.reader().fullscreen());
+}
