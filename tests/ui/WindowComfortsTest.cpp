@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
@@ -384,14 +385,15 @@ TEST(WindowComforts, APadWorksTheSettingsDialog) {
     OpenWindow o;
     o.reader().choose("settings");
     QTest::qWait(50);
-    auto* dialog = o.window->findChild<QDialog*>("settings");
-    ASSERT_NE(dialog, nullptr);
+    // The dialog goes when it closes: watched, not held.
+    QPointer<QDialog> dialog = o.window->findChild<QDialog*>("settings");
+    ASSERT_FALSE(dialog.isNull());
     dialog->activateWindow();
     QTest::qWait(50);
     auto* first = dialog->findChild<QCheckBox*>("click-advance");
     auto* second = dialog->findChild<QCheckBox*>("skip-unread");
     first->setFocus();
-    ASSERT_EQ(QApplication::activeWindow(), dialog);
+    ASSERT_EQ(QApplication::activeWindow(), dialog.data());
     o.window->padInput("DpadDown");
     EXPECT_TRUE(second->hasFocus());
     o.window->padInput("A");
@@ -399,7 +401,7 @@ TEST(WindowComforts, APadWorksTheSettingsDialog) {
     EXPECT_TRUE(o.reader().settings().skipUnread);
     o.window->padInput("B");
     QTest::qWait(20);
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     EXPECT_FALSE(o.reader().settings().skipUnread); // B cancels, as Escape does
 }
 
