@@ -35,6 +35,11 @@ int parseScale(const QString& text) {
     return ok && n >= 1 && n <= 4 ? n : -1;
 }
 
+bool feedTargetValid(const QString& text) {
+    return teien::comforts::ParseFeedTarget(text.toStdString()).kind !=
+           teien::comforts::FeedTarget::Kind::None;
+}
+
 int runScript(const teien::SessionOptions& session, const std::filesystem::path& scriptPath,
               const std::filesystem::path& tracePath, bool window) {
     std::ifstream in(scriptPath, std::ios::binary);
@@ -134,7 +139,12 @@ int main(int argc, char** argv) {
                              "Keep the game's record and save files in DIR (default: the game "
                              "folder, or the player's own folder when that cannot be written).",
                              "DIR");
-    parser.addOptions({game, check, import, scale, script, trace, window, soundfont, saves});
+    QCommandLineOption feed("text-feed",
+                            "Send each page's text as it is shown: ws[:PORT] (a WebSocket on "
+                            "this machine, port 6677 by default), - (JSON Lines on standard "
+                            "output) or FILE. Over the setting text-feed for this run.",
+                            "ws[:PORT]|-|FILE");
+    parser.addOptions({game, check, import, scale, script, trace, window, soundfont, saves, feed});
 
     // Only a game that will be played needs the window system: the help, the version, a check
     // and every mistake on the command line answer without a display.
@@ -147,6 +157,7 @@ int main(int argc, char** argv) {
     const bool console = !parsed || parser.isSet(help) || parser.isSet("help-all") ||
                          parser.isSet(version) || parser.isSet(check) || parser.isSet(import) ||
                          (parser.isSet(scale) && parseScale(parser.value(scale)) < 0) ||
+                         (parser.isSet(feed) && !feedTargetValid(parser.value(feed))) ||
                          parser.positionalArguments().size() + parser.isSet(game) > 1 ||
                          (parser.isSet(game) && !std::filesystem::is_directory(path(game)) &&
                           !teien::library::looksLikeArchive(path(game)));
@@ -200,6 +211,12 @@ int main(int argc, char** argv) {
                        ? std::filesystem::path(arguments.bytes(positional.front()))
                        : programDir;
     session.soundfont = path(soundfont);
+    if (parser.isSet(feed) && !feedTargetValid(parser.value(feed))) {
+        std::cerr << "teien: --text-feed takes ws, ws:PORT (1 to 65535), - or a file, not "
+                  << parser.value(feed).toStdString() << '\n';
+        return 2;
+    }
+    session.textFeed = arguments.bytes(parser.value(feed));
     session.saves = path(saves);
     // An archive is played from its copy in the library.
     auto imported = [&](const std::filesystem::path& p) {

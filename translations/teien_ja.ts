@@ -231,5 +231,17 @@
         <source>Ask before quitting a story</source>
         <translation>物語の途中で終了するときに確認</translation>
     </message>
+    <message>
+        <source>Off (ws, ws:PORT, - or a file)</source>
+        <translation>なし（ws、ws:ポート、- またはファイル）</translation>
+    </message>
+    <message>
+        <source>Live text feed</source>
+        <translation>テキストの送出</translation>
+    </message>
+    <message>
+        <source>Feed JSON objects</source>
+        <translation>JSON で送る</translation>
+    </message>
 </context>
 </TS>

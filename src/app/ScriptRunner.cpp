@@ -224,7 +224,16 @@ int ScriptRunner::scriptError(const ScriptStep& s, const std::string& message) {
 }
 
 int ScriptRunner::run(const std::vector<ScriptStep>& steps) {
+    if (!options_.session.textFeed.empty())
+        options_.session.settings.textFeed = options_.session.textFeed;
     session_.emplace(options_.session, *this);
+    // A scripted run feeds JSON Lines where it is told to; a WebSocket feed is traced only.
+    const comforts::FeedTarget target = comforts::ParseFeedTarget(options_.session.textFeed);
+    if (target.kind == comforts::FeedTarget::Kind::Lines) {
+        feed_ = std::make_unique<comforts::LinesFeed>(target.file);
+        if (!feed_->ok()) warn("the text feed cannot be written: " + feed_->fault());
+        session_->reader->setFeed(feed_.get());
+    }
     Window& w = window();
     w.dispatch([&] { Form_Load(w); });
     if (options_.afterStep) options_.afterStep(w);

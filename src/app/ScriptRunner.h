@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ class ScriptRunner : public Host {
     std::int64_t now_ = 0;
     std::int64_t mediaBase_ = 0;
     bool advancingMedia_ = false;
+    std::unique_ptr<comforts::LinesFeed> feed_; // outlives the session that sends to it
     std::optional<Session> session_;
 };
 

@@ -15,6 +15,7 @@ struct SessionOptions {
     bool realTime = true;
     comforts::Settings settings;      // the comforts' settings this run starts from
     std::filesystem::path readFolder; // the read records' folder; empty: the player's own
+    std::string textFeed; // --text-feed, over the setting for this run; empty: the setting's
 };
 
 class Session {

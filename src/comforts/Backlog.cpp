@@ -7,8 +7,8 @@ void Backlog::clear() {
     open_ = false;
 }
 
-void Backlog::startPage(std::string voice) {
-    pages_.push_back({{}, std::move(voice)});
+void Backlog::startPage(std::string voice, std::size_t offset) {
+    pages_.push_back({{}, std::move(voice), offset});
     if (pages_.size() > kPages) {
         pages_.pop_front();
         if (open_) {

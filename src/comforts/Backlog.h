@@ -7,8 +7,9 @@
 namespace teien::comforts {
 
 struct BacklogPage {
-    std::string text;  // UTF-8, as the text window showed it
-    std::string voice; // the game path of the page's voice, or ""
+    std::string text;       // UTF-8, as the text window showed it
+    std::string voice;      // the game path of the page's voice, or ""
+    std::size_t offset = 0; // where its first line starts in the scenario
 };
 
 class Backlog {
@@ -17,7 +18,7 @@ class Backlog {
 
     void clear();
     // A new page starts; the oldest goes when there are more than kPages.
-    void startPage(std::string voice);
+    void startPage(std::string voice, std::size_t offset = 0);
     void appendText(const std::string& text);
     void setVoice(const std::string& voice);
     bool empty() const { return pages_.empty(); }

@@ -4,6 +4,7 @@
 #include "app/Window.h"
 #include "comforts/KeyName.h"
 #include "comforts/PlainText.h"
+#include "library/RecordFolder.h"
 
 #include <algorithm>
 
@@ -186,7 +187,8 @@ void Reader::textLine(std::size_t offset, const std::string& utf8) {
     }
     // The window's text starts afresh exactly when the page buffer is empty.
     if (w_.txtTell.caption.empty()) {
-        backlog_.startPage(pendingVoice_);
+        backlog_.startPage(pendingVoice_, offset);
+        pageOffset_ = offset;
         pendingVoice_.clear();
         ++pageSerial_;
         stopSpeaking();
@@ -202,6 +204,8 @@ void Reader::command(char letter, const std::string& arg) {
     }
     if (letter == 'v' && w_.st.VoiceFlag == 1) pendingVoice_ = w_.appPath() + "\\" + arg;
     if (letter == 'n' || letter == 'v' || letter == 'r') waveLoops_ = letter == 'r';
+    // The choice's block starts on the line after its command.
+    if (letter == 's' && w_.scenario) choiceOffset_ = w_.scenario->position();
 }
 
 void Reader::scenarioOpened() {
@@ -212,6 +216,7 @@ void Reader::scenarioOpened() {
         lines_ = ScenarioLines(*bytes);
         record_ = ReadRecord::open(readFolder_, *bytes,
                                    [this](const std::string& m) { w_.host.warn(m); });
+        scenarioKey_ = library::scenarioKey(*bytes);
     }
     // A new game, a load or a replay: a story of its own.
     backlog_.clear();
@@ -254,9 +259,11 @@ void Reader::afterEvent() {
                 pendingVoice_.clear();
             }
             if (skip_) {
-                if (unreadPending_ && !settings_.skipUnread)
+                if (unreadPending_ && !settings_.skipUnread) {
                     stopSkip(StopReason::Unread);
-                else
+                    // The page skipping stopped at is shown now.
+                    speakWhatChanged(false);
+                } else
                     w_.enableTimer(skipTimer_, true);
             }
             unreadPending_ = false;
@@ -347,10 +354,12 @@ void Reader::closeBacklog() {
 }
 
 void Reader::backlogMoved() {
-    if (backlog_.isOpen())
+    if (backlog_.isOpen()) {
         speak(PlainText(backlog_.shown().text));
-    else
+        feed("backlog", PlainText(backlog_.shown().text), backlog_.shown().offset);
+    } else {
         stopSpeaking();
+    }
 }
 
 void Reader::replayVoice() {

@@ -8,6 +8,7 @@
 #include "comforts/ScreenFocus.h"
 #include "comforts/Settings.h"
 #include "comforts/Speech.h"
+#include "comforts/TextFeed.h"
 #include "platform/Control.h"
 
 #include <filesystem>
@@ -96,6 +97,8 @@ class Reader {
 
     // The engine that reads aloud; null: what would be said goes to the trace only.
     void setSpeech(Speech* speech);
+    // Where the live text goes; null: to the trace only, while the setting text-feed is set.
+    void setFeed(TextFeed* feed) { feed_ = feed; }
     void copyText();
     void screenshot();
     // Reading aloud was asked for and no engine or voice answers: the player is told, once.
@@ -164,6 +167,7 @@ class Reader {
     void stepViewer(int delta);
     void screenChanged();
     void notice(const std::string& utf8);
+    void feed(const char* kind, const std::string& text, std::size_t offset);
     const char* padLabel(const std::string& button) const;
     void padButton(const std::string& button, bool down);
     void toggleFullscreen();
@@ -203,6 +207,9 @@ class Reader {
     WaveUse waveUse_ = WaveUse::Effects;
     bool waveLoops_ = false; // the wave channel's sound, if any, was started looping
     Speech* speech_ = nullptr;
+    TextFeed* feed_ = nullptr;
+    std::string scenarioKey_;
+    std::size_t pageOffset_ = 0, choiceOffset_ = 0;
     std::uint64_t pageSerial_ = 0, shownSerial_ = 0;
     bool saying_ = false; // a text handed to speech has not ended or been stopped
     Timer skipTimer_, autoTimer_, recordTimer_, holdTimer_;

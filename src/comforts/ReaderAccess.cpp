@@ -80,6 +80,8 @@ std::string Reader::shownText() const {
 void Reader::speakWhatChanged(bool choiceAppeared) {
     if (choiceAppeared) {
         speak("1: " + PlainText(w_.lblSel[0].caption) + ", 2: " + PlainText(w_.lblSel[1].caption));
+        feed("choice", PlainText(w_.lblSel[0].caption) + "\n" + PlainText(w_.lblSel[1].caption),
+             choiceOffset_);
         return;
     }
     // A page counts as shown once it can be read on from, and not while pages fly by.
@@ -87,10 +89,22 @@ void Reader::speakWhatChanged(bool choiceAppeared) {
     shownSerial_ = pageSerial_;
     const std::string text = PlainText(w_.Label1.caption);
     speak(text);
+    feed("page", text, pageOffset_);
     if (settings_.copyPages && !text.empty()) {
         w_.trace("clipboard \"" + escapeValue(text) + "\"");
         host_.copyText(text);
     }
+}
+
+void Reader::feed(const char* kind, const std::string& text, std::size_t offset) {
+    if (text.empty() || (!feed_ && settings_.textFeed.empty())) return;
+    // Nobody listening: nothing is made.
+    if (feed_ && !feed_->listening()) return;
+    const bool json = settings_.textFeedJson || (feed_ && feed_->wantsJson()) ||
+                      ParseFeedTarget(settings_.textFeed).kind == FeedTarget::Kind::Lines;
+    const std::string message = json ? FeedJson({kind, text, scenarioKey_, offset}) : text;
+    w_.trace("feed \"" + escapeValue(message) + "\"");
+    if (feed_) feed_->send(message);
 }
 
 void Reader::toggleReadAloud() {

@@ -1,5 +1,6 @@
 #include "comforts/Settings.h"
 
+#include "comforts/TextFeed.h"
 #include "library/UserFolders.h"
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
@@ -24,7 +25,12 @@ struct Entry {
     int min, max;
     std::string Settings::*text = nullptr;
     Fit Settings::*fit = nullptr;
+    bool (*valid)(const std::string&) = nullptr; // a text's own rule, past being one line
 };
+
+bool isFeedTarget(const std::string& text) {
+    return text.empty() || ParseFeedTarget(text).kind != FeedTarget::Kind::None;
+}
 
 constexpr const char* kFitNames[] = {"auto", "whole", "smooth", "sharp"};
 
@@ -96,6 +102,21 @@ const std::vector<Entry>& entries() {
          1},
         {{"confirm-quit", "1: quitting while a story is under way asks first (0|1)"},
          &Settings::confirmQuit,
+         nullptr,
+         0,
+         1},
+        {{"text-feed",
+          "where each page's text goes as it is shown: ws (a WebSocket on 127.0.0.1:6677), "
+          "ws:PORT, - (JSON Lines on standard output) or a file; empty: nowhere (text)"},
+         nullptr,
+         nullptr,
+         0,
+         0,
+         &Settings::textFeed,
+         nullptr,
+         isFeedTarget},
+        {{"text-feed-json", "1: the WebSocket feed sends JSON objects instead of plain text (0|1)"},
+         &Settings::textFeedJson,
          nullptr,
          0,
          1},
@@ -196,7 +217,7 @@ const std::vector<SettingName>& settingNames() {
 bool setSetting(Settings& s, const std::string& name, const std::string& value) {
     const Entry* e = find(name);
     if (e && e->text) {
-        if (!isLineOfText(value)) return false;
+        if (!isLineOfText(value) || (e->valid && !e->valid(value))) return false;
         s.*(e->text) = value;
         return true;
     }

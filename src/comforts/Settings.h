@@ -26,10 +26,12 @@ struct Settings {
     Fit fullscreenFit = Fit::Auto;
     int windowScale = 0; // 1..4 times larger; 0: as the screen's scale factor gives
     bool readAloud = false;
-    std::string speechVoice; // as the speech engine names it; empty: the first Japanese voice
-    int speechRate = 0;      // -10..10, 0 the engine's normal pace
-    bool copyPages = false;  // every new page goes to the clipboard
-    bool confirmQuit = true; // quitting mid-story asks first
+    std::string speechVoice;   // as the speech engine names it; empty: the first Japanese voice
+    int speechRate = 0;        // -10..10, 0 the engine's normal pace
+    bool copyPages = false;    // every new page goes to the clipboard
+    bool confirmQuit = true;   // quitting mid-story asks first
+    std::string textFeed;      // "", "ws", "ws:PORT", "-" or a file: where the live text goes
+    bool textFeedJson = false; // the WebSocket feed sends JSON objects, not plain text
 
     // A scripted run starts from these: clicks act exactly as in the old player.
     static Settings scripted();

@@ -31,14 +31,17 @@ std::string gameKey(const fs::path& game) {
     const fs::path scenario = GameFolder(game).find("datafile");
     if (scenario.empty()) return {};
     try {
-        const std::string bytes = readFileBytes(scenario);
-        const QByteArray hash = QCryptographicHash::hash(
-            QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-            QCryptographicHash::Sha256);
-        return hash.toHex().left(16).toStdString();
+        return scenarioKey(readFileBytes(scenario));
     } catch (const std::system_error&) {
         return {};
     }
+}
+
+std::string scenarioKey(const std::string& bytes) {
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                 QCryptographicHash::Sha256);
+    return hash.toHex().left(16).toStdString();
 }
 
 fs::path recordFolder(const fs::path& game, const fs::path& explicitDir, const fs::path& savesRoot,

@@ -17,6 +17,8 @@ bool canWriteFolder(const std::filesystem::path& dir);
 // Identifies a game by its scenario's bytes, so that it stays the same when the folder moves;
 // empty when the game has no scenario.
 std::string gameKey(const std::filesystem::path& game);
+// The same key from the scenario's bytes.
+std::string scenarioKey(const std::string& scenarioBytes);
 
 // The folder for the record files of game: explicit when named, empty (the game folder itself)
 // when canWrite says the game folder can be written, else savesRoot/KEY.

@@ -12,6 +12,7 @@
 #include "ui/QtSpeech.h"
 #include "ui/SettingsDialog.h"
 #include "ui/VolumeDialog.h"
+#include "ui/WebSocketFeed.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -51,6 +52,8 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     SetReadoutSource(view_, [this] { return session_->reader->readout(); });
     // The speech engine starts only for a player who reads aloud.
     if (options.settings.readAloud) speechWanted();
+    feedOverride_ = options.textFeed;
+    startFeed();
     buildMenuBar();
     if (scale == 0) {
         // The frame is not known before the window is shown: allow for a usual title bar.
@@ -104,6 +107,32 @@ void MainWindow::speechWanted() {
     if (!speech_) startSpeech();
 }
 
+void MainWindow::startFeed() {
+    const comforts::Settings& s = session_->reader->settings();
+    const std::string spec = feedOverride_.empty() ? s.textFeed : feedOverride_;
+    const std::string made = spec + (s.textFeedJson ? " json" : "");
+    if (made == feedSpec_ && (feed_ || spec.empty())) return;
+    feedSpec_ = made;
+    session_->reader->setFeed(nullptr);
+    feed_.reset();
+    const comforts::FeedTarget target = comforts::ParseFeedTarget(spec);
+    if (target.kind == comforts::FeedTarget::Kind::WebSocket) {
+        feed_ = std::make_unique<WebSocketFeed>(target.port, s.textFeedJson,
+                                                [this](const std::string& why) {
+                                                    warn(why);
+                                                    notice(why);
+                                                });
+    } else if (target.kind == comforts::FeedTarget::Kind::Lines) {
+        auto lines = std::make_unique<comforts::LinesFeed>(target.file);
+        if (!lines->ok()) {
+            warn("the text feed cannot be written: " + lines->fault());
+            return;
+        }
+        feed_ = std::move(lines);
+    }
+    session_->reader->setFeed(feed_.get());
+}
+
 void MainWindow::startSpeech() {
     const comforts::Settings& s = session_->reader->settings();
     session_->reader->setSpeech(nullptr);
@@ -129,6 +158,7 @@ void MainWindow::startSpeech() {
 }
 
 MainWindow::~MainWindow() {
+    session_->reader->setFeed(nullptr);
     // The engine's threads stop with it, before anything they would wake is gone.
     session_.reset();
 }
@@ -306,6 +336,7 @@ void MainWindow::settingsChanged(const comforts::Settings& s) {
     }
     // The engine takes its voice and pace when it starts.
     if (speech_ && (s.speechVoice != speechVoice_ || s.speechRate != speechRate_)) startSpeech();
+    startFeed();
     if (comforts::saveSettings(comforts::settingsFile(), s) || settingsWarned_) return;
     settingsWarned_ = true;
     warn("cannot write the settings " + comforts::settingsFile().string());

@@ -19,6 +19,7 @@ class GameView;
 class Gamepads;
 class QtSpeech;
 class SettingsDialog;
+class WebSocketFeed;
 class VolumeDialog;
 
 class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost {
@@ -69,6 +70,8 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
   private:
     void buildMenuBar();
     void startSpeech();
+    // The text feed as the command line or the settings say; made again when they change.
+    void startFeed();
     // In fullscreen the menu bar is hidden until it is asked for.
     void hideMenuBarInFullscreen();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +89,9 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     SettingsDialog* settingsDialog_ = nullptr;
     QRect windowed_; // where the window was before fullscreen; invalid: never shown windowed
     std::filesystem::path lastShot_;
+    std::string feedOverride_; // --text-feed
+    std::string feedSpec_;     // what the feed was made from, with its JSON setting
+    std::unique_ptr<comforts::TextFeed> feed_;
     std::string speechVoice_;
     int speechRate_ = 0;
     Gamepads* pads_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -127,6 +128,19 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
     check("copy-pages", QT_TRANSLATE_NOOP("Comforts", "Copy each page"), &Settings::copyPages);
     check("confirm-quit", QT_TRANSLATE_NOOP("Comforts", "Ask before quitting a story"),
           &Settings::confirmQuit);
+
+    auto* feed = new QLineEdit(QString::fromStdString(start.textFeed));
+    feed->setObjectName(QStringLiteral("text-feed"));
+    feed->setPlaceholderText(text("Off (ws, ws:PORT, - or a file)"));
+    // Taken only once it names a target: "ws:" on its way to "ws:6677" is not one yet.
+    connect(feed, &QLineEdit::textChanged, this, [this](const QString& value) {
+        Settings probe = now_;
+        if (comforts::setSetting(probe, "text-feed", value.toStdString()))
+            set([&](Settings& s) { s.textFeed = probe.textFeed; });
+    });
+    form->addRow(text("Live text feed"), feed);
+    check("text-feed-json", QT_TRANSLATE_NOOP("Comforts", "Feed JSON objects"),
+          &Settings::textFeedJson);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

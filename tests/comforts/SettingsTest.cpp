@@ -34,6 +34,8 @@ Settings unusual() {
     s.fullscreenFit = comforts::Fit::Sharp;
     s.windowScale = 3;
     s.confirmQuit = false;
+    s.textFeed = "ws:9001";
+    s.textFeedJson = true;
     s.readAloud = true;
     s.speechVoice = "Japanese (ja) 女性 = 1";
     s.speechRate = -10;
@@ -48,11 +50,12 @@ TEST(Settings, NamesComeInTheFileOrderEachWithHelp) {
         names.push_back(n.name);
         EXPECT_NE(std::string(n.help), "") << n.name;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "click-advance", "skip-unread", "auto-wait", "auto-per-char",
-                         "volume-music", "volume-effects", "volume-voice", "mute", "fullscreen",
-                         "fullscreen-fit", "window-scale", "read-aloud", "speech-voice",
-                         "speech-rate", "copy-pages", "confirm-quit"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"click-advance", "skip-unread", "auto-wait",
+                                               "auto-per-char", "volume-music", "volume-effects",
+                                               "volume-voice", "mute", "fullscreen",
+                                               "fullscreen-fit", "window-scale", "read-aloud",
+                                               "speech-voice", "speech-rate", "copy-pages",
+                                               "confirm-quit", "text-feed", "text-feed-json"}));
     Settings scripted = Settings::scripted();
     EXPECT_FALSE(scripted.clickAdvances);
     EXPECT_FALSE(scripted.confirmQuit);
@@ -156,7 +159,8 @@ TEST(Settings, SetSettingRejectsBadValuesAndKeepsTheSetting) {
         {"speech-rate", "+1"},    {"speech-rate", "1-"},
         {"speech-voice", "a\nb"}, {"speech-voice", "\xe6\x97"},
         {"fullscreen-fit", "1"},  {"fullscreen-fit", "Sharp"},
-        {"window-scale", "5"},
+        {"text-feed", "ws:0"},    {"text-feed", "ws:65536"},
+        {"text-feed", "ws:x"},    {"window-scale", "5"},
     };
     const Settings before = unusual();
     for (const auto& [name, value] : bad) {
