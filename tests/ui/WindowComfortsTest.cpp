@@ -18,7 +18,9 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTcpServer>
 #include <QTimer>
+#include <QWebSocket>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -34,7 +36,8 @@ struct OpenWindow {
     std::filesystem::path config = game.dir().string() + ".config";
     std::optional<std::string> configWas;
 
-    explicit OpenWindow(const std::string& story = {}, int scale = 1) {
+    explicit OpenWindow(const std::string& story = {}, int scale = 1,
+                        const std::string& textFeed = {}) {
         test::ensureApp();
         if (!story.empty()) game.write("datafile", test::gameText(story));
         if (const char* was = std::getenv("XDG_CONFIG_HOME")) configWas = was;
@@ -42,6 +45,7 @@ struct OpenWindow {
         SessionOptions options;
         options.game = game.dir();
         options.readFolder = game.readFolder();
+        options.textFeed = textFeed;
         window = std::make_unique<MainWindow>(options, std::filesystem::path(), scale);
         EXPECT_TRUE(window->start());
         window->showAsSet();
@@ -424,4 +428,27 @@ TEST(WindowComforts, AltAloneOpensTheMenuBarAndAltReturnStillGoesFullscreen) {
     QTest::keyRelease(o.view, Qt::Key_Alt);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(o.reader().fullscreen());
+}
+
+TEST(WindowComforts, ATexthookerPageReadsThePagesAsTheyAreShown) {
+    int port = 0;
+    {
+        QTcpServer probe; // a port free now
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    OpenWindow o("一頁\n.\n二頁　です\n.\n三頁\n.\n", 1, "ws:" + std::to_string(port));
+    QWebSocket client;
+    QStringList received;
+    QObject::connect(&client, &QWebSocket::textMessageReceived,
+                     [&](const QString& m) { received << m; });
+    client.open(QUrl(QStringLiteral("ws://localhost:%1").arg(port)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; },
+                                5000));
+    o.toFirstPage();
+    QTest::keyClick(o.view, Qt::Key_Space);
+    QTest::keyClick(o.view, Qt::Key_PageUp);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 5000));
+    EXPECT_EQ(received, (QStringList{QString::fromUtf8("一頁"), QString::fromUtf8("二頁　です"),
+                                     QString::fromUtf8("一頁")}));
 }
