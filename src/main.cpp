@@ -9,6 +9,7 @@
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
 #include "platform/Timeline.h"
+#include "translation/PoExport.h"
 #include "ui/ImportWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/Translations.h"
@@ -144,7 +145,17 @@ int main(int argc, char** argv) {
                             "this machine, port 6677 by default), - (JSON Lines on standard "
                             "output) or FILE. Over the setting text-feed for this run.",
                             "ws[:PORT]|-|FILE");
-    parser.addOptions({game, check, import, scale, script, trace, window, soundfont, saves, feed});
+    QCommandLineOption exportText("export-text",
+                                  "Write the text of the game in DIR as a gettext PO template "
+                                  "for translators: every page and choice caption, keyed by "
+                                  "where it stands in the scenario.",
+                                  "DIR");
+    QCommandLineOption output({"o", "output"},
+                              "With --export-text: the file to write "
+                              "(default: standard output).",
+                              "FILE");
+    parser.addOptions({game, check, import, scale, script, trace, window, soundfont, saves, feed,
+                       exportText, output});
 
     // Only a game that will be played needs the window system: the help, the version, a check
     // and every mistake on the command line answer without a display.
@@ -156,6 +167,7 @@ int main(int argc, char** argv) {
     };
     const bool console = !parsed || parser.isSet(help) || parser.isSet("help-all") ||
                          parser.isSet(version) || parser.isSet(check) || parser.isSet(import) ||
+                         parser.isSet(exportText) ||
                          (parser.isSet(scale) && parseScale(parser.value(scale)) < 0) ||
                          (parser.isSet(feed) && !feedTargetValid(parser.value(feed))) ||
                          parser.positionalArguments().size() + parser.isSet(game) > 1 ||
@@ -190,6 +202,9 @@ int main(int argc, char** argv) {
         return teien::check::RunCheck(dir, std::cout);
     }
     if (parser.isSet(import)) return teien::library::runImport(path(import), std::cout, std::cerr);
+    if (parser.isSet(exportText))
+        return teien::translation::ExportText(
+            path(exportText), parser.isSet(output) ? path(output).string() : "-", std::cerr);
     int scaleFactor = 1;
     if (parser.isSet(scale) && (scaleFactor = parseScale(parser.value(scale))) < 0) {
         std::cerr << "teien: --scale takes 1 to 4 or auto, not "
