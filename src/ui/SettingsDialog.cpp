@@ -132,10 +132,12 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
     auto* feed = new QLineEdit(QString::fromStdString(start.textFeed));
     feed->setObjectName(QStringLiteral("text-feed"));
     feed->setPlaceholderText(text("Off (ws, ws:PORT, - or a file)"));
-    // Taken only once it names a target: "ws:" on its way to "ws:6677" is not one yet.
-    connect(feed, &QLineEdit::textChanged, this, [this](const QString& value) {
+    // Taken when the editing ends (Enter, or the focus moving on), and only when it names a
+    // target: every prefix typed on the way to "ws:6677" would open a server of its own.
+    connect(feed, &QLineEdit::editingFinished, this, [this, feed] {
         Settings probe = now_;
-        if (comforts::setSetting(probe, "text-feed", value.toStdString()))
+        if (comforts::setSetting(probe, "text-feed", feed->text().toStdString()) &&
+            probe.textFeed != now_.textFeed)
             set([&](Settings& s) { s.textFeed = probe.textFeed; });
     });
     form->addRow(text("Live text feed"), feed);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -47,4 +48,20 @@ TEST(SettingsDialog, EverySettingHasAControlAndChangesArriveAtOnce) {
     QTest::keyClick(&dialog, Qt::Key_Escape);
     ASSERT_EQ(told.size(), 6u);
     EXPECT_EQ(told.back(), start);
+}
+
+TEST(SettingsDialog, TheFeedIsTakenWhenItsEditingEndsAndNamesATarget) {
+    test::ensureApp();
+    std::vector<Settings> told;
+    SettingsDialog dialog(
+        {}, {}, [&](const Settings& s) { told.push_back(s); }, nullptr);
+    auto* feed = dialog.findChild<QLineEdit*>("text-feed");
+    ASSERT_NE(feed, nullptr);
+    feed->setText("ws:0"); // not a port
+    emit feed->editingFinished();
+    feed->setText("ws:9001");
+    EXPECT_TRUE(told.empty()); // typing alone changes nothing
+    emit feed->editingFinished();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.back().textFeed, "ws:9001");
 }
