@@ -17,17 +17,17 @@ std::string FeedJson(const FeedMessage& m) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
 }
 
-FeedTarget ParseFeedTarget(const std::string& spec) {
+FeedTarget ParseFeedTarget(const std::string& address) {
     FeedTarget t;
-    if (spec.empty()) return t;
-    if (spec == "ws") {
+    if (address.empty()) return t;
+    if (address == "ws") {
         t.kind = FeedTarget::Kind::WebSocket;
         return t;
     }
-    if (spec.starts_with("ws:")) {
+    if (address.starts_with("ws:")) {
         int port = 0;
-        const char* first = spec.data() + 3;
-        const char* last = spec.data() + spec.size();
+        const char* first = address.data() + 3;
+        const char* last = address.data() + address.size();
         const auto [end, ec] = std::from_chars(first, last, port);
         if (ec != std::errc() || end != last || first == last || port < 1 || port > 65535) return t;
         t.kind = FeedTarget::Kind::WebSocket;
@@ -35,7 +35,7 @@ FeedTarget ParseFeedTarget(const std::string& spec) {
         return t;
     }
     t.kind = FeedTarget::Kind::Lines;
-    t.file = spec;
+    t.file = address;
     return t;
 }
 

@@ -26,7 +26,7 @@ struct FeedTarget {
     std::string file; // Lines: "-" for standard output, else a path
 };
 // None for "" and for text that names no target ("ws:0", "ws:x").
-FeedTarget ParseFeedTarget(const std::string& spec);
+FeedTarget ParseFeedTarget(const std::string& address);
 
 class TextFeed {
   public:

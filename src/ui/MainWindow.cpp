@@ -109,13 +109,13 @@ void MainWindow::speechWanted() {
 
 void MainWindow::startFeed() {
     const comforts::Settings& s = session_->reader->settings();
-    const std::string spec = feedOverride_.empty() ? s.textFeed : feedOverride_;
-    const std::string made = spec + (s.textFeedJson ? " json" : "");
-    if (made == feedSpec_ && (feed_ || spec.empty())) return;
-    feedSpec_ = made;
+    const std::string address = feedOverride_.empty() ? s.textFeed : feedOverride_;
+    const std::string made = address + (s.textFeedJson ? " json" : "");
+    if (made == feedMadeFrom_ && (feed_ || address.empty())) return;
+    feedMadeFrom_ = made;
     session_->reader->setFeed(nullptr);
     feed_.reset();
-    const comforts::FeedTarget target = comforts::ParseFeedTarget(spec);
+    const comforts::FeedTarget target = comforts::ParseFeedTarget(address);
     if (target.kind == comforts::FeedTarget::Kind::WebSocket) {
         feed_ = std::make_unique<WebSocketFeed>(target.port, s.textFeedJson,
                                                 [this](const std::string& why) {

@@ -90,7 +90,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     QRect windowed_; // where the window was before fullscreen; invalid: never shown windowed
     std::filesystem::path lastShot_;
     std::string feedOverride_; // --text-feed
-    std::string feedSpec_;     // what the feed was made from, with its JSON setting
+    std::string feedMadeFrom_; // what the feed was made from, with its JSON setting
     std::unique_ptr<comforts::TextFeed> feed_;
     std::string speechVoice_;
     int speechRate_ = 0;

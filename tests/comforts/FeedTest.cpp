@@ -68,7 +68,7 @@ TEST(Feed, SkippingSendsOnlyWhereItStops) {
 
 TEST(Feed, TargetsAndJsonLines) {
     struct Case {
-        const char* spec;
+        const char* address;
         comforts::FeedTarget::Kind kind;
         int port;
     };
@@ -78,10 +78,10 @@ TEST(Feed, TargetsAndJsonLines) {
         {"ws:0", K::None, 6677}, {"ws:70000", K::None, 6677},   {"ws:9x", K::None, 6677},
         {"-", K::Lines, 6677},   {"feed.jsonl", K::Lines, 6677}};
     for (const Case& c : cases) {
-        const auto t = comforts::ParseFeedTarget(c.spec);
-        EXPECT_EQ(t.kind, c.kind) << c.spec;
+        const auto t = comforts::ParseFeedTarget(c.address);
+        EXPECT_EQ(t.kind, c.kind) << c.address;
         if (t.kind == K::WebSocket) {
-            EXPECT_EQ(t.port, c.port) << c.spec;
+            EXPECT_EQ(t.port, c.port) << c.address;
         }
     }
 
