@@ -67,7 +67,7 @@ std::string ScreenKey(const Window& w) {
 const Control* BackControl(const Window& w) {
     const GameState& st = w.st;
     const Control* back = nullptr;
-    if (st.TitleMode == True || (st.GameMode == True)) return nullptr;
+    if (st.TitleMode == True || st.GameMode == True) return nullptr;
     if (st.LoadMode == True)
         back = &w.EndImage; // the load screen's seventh button reads "back"
     else if (st.GalleryMode == True || st.SceneMode == True || st.MusicMode == True ||

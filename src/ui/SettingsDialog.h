@@ -18,7 +18,6 @@ class SettingsDialog : public QDialog {
     SettingsDialog(const comforts::Settings& start, const QStringList& voices,
                    std::function<void(const comforts::Settings&)> changed, QWidget* parent);
 
-    comforts::Settings settings() const { return now_; }
     void reject() override;
 
   private:
