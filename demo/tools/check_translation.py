@@ -75,28 +75,48 @@ def parse(path):
     return entries
 
 
-def width(s, font, size, cache={}):
+CACHE = {}
+
+
+def label(s):
+    """A label: argument drawing s as it is: label: reads "@file" and expands "%" and backslashes."""
+    safe = s.replace("\\", "\\\\").replace("%", "%%")
+    return "label:" + ("\\" + safe if safe.startswith("@") else safe)
+
+
+def measure(texts, font, size):
+    """Measure many one-line texts with few runs of convert (one image each), into the cache."""
+    todo = sorted({t for t in texts if t and (t, font, size) not in CACHE})
+    for i in range(0, len(todo), 400):
+        chunk = todo[i:i + 400]
+        out = subprocess.run(["convert", "-font", font, "-pointsize", str(size)] + [label(t) for t in chunk]
+                             + ["-format", "%w\n", "info:"], check=True, capture_output=True, text=True)
+        widths = out.stdout.split()
+        if len(widths) != len(chunk):
+            raise SystemExit("convert measured %d of %d texts" % (len(widths), len(chunk)))
+        for t, w in zip(chunk, widths):
+            CACHE[(t, font, size)] = int(w)
+
+
+def width(s, font, size):
     """The width in pixels of one line of text, as ImageMagick draws it."""
-    key = (s, font, size)
-    if key not in cache:
-        if not s:
-            cache[key] = 0
-        else:
-            # label: reads "@file" and expands "%" escapes and backslashes
-            safe = s.replace("\\", "\\\\").replace("%", "%%")
-            if safe.startswith("@"):
-                safe = "\\" + safe
-            out = subprocess.run(["convert", "-font", font, "-pointsize", str(size), "label:" + safe,
-                                  "-format", "%w", "info:"], check=True, capture_output=True, text=True)
-            cache[key] = int(out.stdout)
-    return cache[key]
+    if not s:
+        return 0
+    if (s, font, size) not in CACHE:
+        measure([s], font, size)
+    return CACHE[(s, font, size)]
+
+
+def runs(text):
+    """Every run of words that greedy wrapping of text might measure."""
+    parts = [p.split(" ") for p in text.split("\n")]
+    return [" ".join(ws[i:j]) for ws in parts for i in range(len(ws)) for j in range(i + 1, len(ws) + 1)]
 
 
 def wrap(text, font, size, limit):
     """Greedy word wrap: the list of (line, width); a line may be too wide only if it is one word."""
     lines = []
-    for part in text.split("\n"):
-        words = part.split(" ")
+    for words in (p.split(" ") for p in text.split("\n")):
         line = words[0]
         for w in words[1:]:
             trial = line + " " + w
@@ -146,6 +166,11 @@ def main(argv):
                 problems.append("  missing: msgctxt %s" % k[0])
             for k in extra[:5]:
                 problems.append("  not in the template: msgctxt %s" % k[0])
+
+    # measure everything with a few runs of convert
+    pages_text = [e["msgstr"] for e in entries if "#. choice" not in e["comments"]]
+    measure([r for t in pages_text for r in runs(t)], PAGE_FONT, PAGE_SIZE)
+    measure([e["msgstr"] for e in entries if "#. choice" in e["comments"]], CHOICE_FONT, CHOICE_SIZE)
 
     pages = choices = 0
     widest_page = widest_choice = 0
