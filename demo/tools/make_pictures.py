@@ -4,6 +4,11 @@
 Every picture is drawn from shapes and gradients; lettering uses the
 installed IPA Gothic fonts.  Random placement (stars, petals, flowers)
 comes from fixed seeds, so the output is the same on every run.
+
+Each picture that carries Japanese lettering is drawn a second time with
+English lettering (DejaVu Sans and DejaVu Serif) into the English
+translation pack, translations/en/pictures/, under the same relative path
+(Data/題名.jpg, Data/smallsize/nothing.jpg, ...), same size and format.
 Usage: make_pictures.py GAME_DIR
 """
 import math
@@ -17,6 +22,14 @@ DATA = os.path.join(GAME, "Data")
 SMALL = os.path.join(DATA, "smallsize")
 FONT = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 PFONT = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
+DEJAVU = "/usr/share/fonts/truetype/dejavu/"
+SANS = DEJAVU + "DejaVuSans.ttf"
+SERIF = DEJAVU + "DejaVuSerif.ttf"
+SERIF_BOLD = DEJAVU + "DejaVuSerif-Bold.ttf"
+SERIF_ITALIC = DEJAVU + "DejaVuSerif-Italic.ttf"
+EN = os.path.join(GAME, "translations", "en", "pictures")
+EN_DATA = os.path.join(EN, "Data")
+EN_SMALL = os.path.join(EN_DATA, "smallsize")
 W, H = 640, 480
 
 
@@ -132,7 +145,7 @@ def petals(seed, n, color, area=(0, 0, W, H), size=(5, 9)):
 
 # ---------------------------------------------------------------- the garden gate
 
-def gate(open_, night=False):
+def gate(open_, night=False, lang="ja"):
     if night:
         a = base("#070b22", "#2a3a70", horizon=330, ground="#0d1512")
         a += glow(440, 110, 130, (200, 215, 255), 0.55)
@@ -172,9 +185,14 @@ def gate(open_, night=False):
         a += draw(stone, circles([(x + 15, 126)], 12), "#2a2530", 1)
     # arch and plaque
     a += ["-fill", "none", "-stroke", iron, "-strokewidth", "6", "-draw", "arc 225,130 415,280 180,360"]
-    a += draw("#2a2320", ["rectangle 262,152 378,178"], "#d9b45a", 2)
-    a += ["-gravity", "North", "-font", PFONT, "-pointsize", "17", "-fill", "#e9c86c", "-stroke", "none",
-          "-annotate", "+0+154", "ヴェルモラ庭園", "-gravity", "NorthWest"]
+    if lang == "en":
+        a += draw("#2a2320", ["rectangle 246,152 394,178"], "#d9b45a", 2)
+        a += ["-gravity", "North", "-font", SERIF_BOLD, "-pointsize", "12", "-fill", "#e9c86c", "-stroke", "none",
+              "-annotate", "+0+157", "VERMORA GARDEN", "-gravity", "NorthWest"]
+    else:
+        a += draw("#2a2320", ["rectangle 262,152 378,178"], "#d9b45a", 2)
+        a += ["-gravity", "North", "-font", PFONT, "-pointsize", "17", "-fill", "#e9c86c", "-stroke", "none",
+              "-annotate", "+0+154", "ヴェルモラ庭園", "-gravity", "NorthWest"]
     if open_:
         # the two doors swung inwards, seen almost edge-on
         for x0, x1 in ((226, 262), (378, 414)):
@@ -195,7 +213,7 @@ def gate(open_, night=False):
 
 # ---------------------------------------------------------------- scenes
 
-def cg_letter():
+def cg_letter(lang="ja"):
     a = ["-size", "%dx%d" % (W, H), "gradient:#6a4428-#2a180c"]
     rnd = random.Random(1)
     grain = ["line 0,%d 640,%d" % (y, y + rnd.randint(-12, 12)) for y in range(8, 480, 11)]
@@ -212,12 +230,22 @@ def cg_letter():
     a += draw("rgba(0,0,0,0.35)", [p.replace("370,250", "378,260") for p in paper])
     a += draw("#f4ead2", paper, "#cbbd98", 1)
     ink = "#3b2a1c"
-    lines = [("ちなつへ", 22, -150), ("八月の満月の夜、", 26, -85),
-             ("ヴェルモラ庭園の門を", 26, -40), ("くぐりなさい。", 26, 5), ("千代", 24, 110)]
-    for s, size, dy in lines:
-        a += ["-font", PFONT, "-pointsize", str(size), "-fill", ink, "-stroke", "none",
-              "-draw", "push graphic-context translate 370,250 rotate -6 text %d,%d '%s' pop graphic-context"
-              % (-165 if s != "千代" else 90, dy, s)]
+    if lang == "en":
+        # (text, size, x, y) in the letter's own frame; no apostrophes: -draw quotes with them
+        lines = [("Dear Chinatsu,", 23, -165, -150), ("On the night of the", 26, -165, -92),
+                 ("August full moon,", 26, -165, -54), ("pass through the gate", 26, -165, -16),
+                 ("of Vermora Garden.", 26, -165, 22), ("Chiyo", 26, 30, 100)]
+        for s, size, x, dy in lines:
+            a += ["-font", SERIF_ITALIC, "-pointsize", str(size), "-fill", ink, "-stroke", "none",
+                  "-draw", "push graphic-context translate 370,250 rotate -6 text %d,%d '%s' pop graphic-context"
+                  % (x, dy, s)]
+    else:
+        lines = [("ちなつへ", 22, -150), ("八月の満月の夜、", 26, -85),
+                 ("ヴェルモラ庭園の門を", 26, -40), ("くぐりなさい。", 26, 5), ("千代", 24, 110)]
+        for s, size, dy in lines:
+            a += ["-font", PFONT, "-pointsize", str(size), "-fill", ink, "-stroke", "none",
+                  "-draw", "push graphic-context translate 370,250 rotate -6 text %d,%d '%s' pop graphic-context"
+                  % (-165 if s != "千代" else 90, dy, s)]
     # a pressed flower on the letter
     a += petals(2, 0, "#fff")
     for k in range(5):
@@ -440,36 +468,44 @@ def cg_dawn(with_petals=True):
     return a
 
 
-def cg_moon_gate():
-    return gate(False, night=True) + petals(50, 1, "rgba(255,255,255,0.95)", (300, 440, 340, 460), (8, 9))
+def cg_moon_gate(lang="ja"):
+    return gate(False, night=True, lang=lang) + petals(50, 1, "rgba(255,255,255,0.95)", (300, 440, 340, 460), (8, 9))
 
 
 # ---------------------------------------------------------------- title and system pictures
 
-def title_picture():
+def title_picture(lang="ja"):
     a = cg_lanterns(moon=False)
     a += soft(draw("rgba(0,0,0,0.55)", ["rectangle 0,0 640,150"]), 30)
     a += glow(320, 80, 260, (255, 200, 130), 0.25)
-    a += shadow_text("ヴェルモラ庭園", 0, 38, 62, "#f4dc9a", gravity="North")
-    a += shadow_text("― Vermora Garden ―", 0, 118, 18, "#e8d8b0", gravity="North")
+    if lang == "en":
+        a += shadow_text("Vermora Garden", 0, 36, 58, "#f4dc9a", gravity="North", font=SERIF)
+        a += shadow_text("— a summer night’s tale —", 0, 118, 18, "#e8d8b0", gravity="North", font=SERIF_ITALIC)
+    else:
+        a += shadow_text("ヴェルモラ庭園", 0, 38, 62, "#f4dc9a", gravity="North")
+        a += shadow_text("― Vermora Garden ―", 0, 118, 18, "#e8d8b0", gravity="North")
     # a quiet panel where the seven buttons lie
     a += draw("rgba(8,12,20,0.82)", ["roundrectangle 166,288 397,474 10,10"], "rgba(220,190,120,0.6)", 1)
     return a
 
 
-def startup_picture():
+def startup_picture(lang="ja"):
     a = ["-size", "%dx%d" % (W, H), "radial-gradient:#26305e-#05060f"]
     a += stars(60, 120, 480)
     a += glow(320, 140, 90, (240, 235, 200), 0.45)
     a += draw("#f4f0d8", circles([(320, 140)], 40))
     a += draw("#1a2148", circles([(338, 128)], 38))
-    a += shadow_text("ヴェルモラ庭園", 0, 220, 56, "#f2e6c4", gravity="North")
-    a += text("― 夏の夜の、ひとつの約束 ―", 0, 310, 20, "#c8c0a8", gravity="North")
+    if lang == "en":
+        a += shadow_text("Vermora Garden", 0, 222, 54, "#f2e6c4", gravity="North", font=SERIF)
+        a += text("— one promise, one summer night —", 0, 310, 20, "#c8c0a8", font=SERIF_ITALIC, gravity="North")
+    else:
+        a += shadow_text("ヴェルモラ庭園", 0, 220, 56, "#f2e6c4", gravity="North")
+        a += text("― 夏の夜の、ひとつの約束 ―", 0, 310, 20, "#c8c0a8", gravity="North")
     a += petals(61, 14, "rgba(255,210,225,0.8)", (60, 360, 580, 460))
     return a
 
 
-def disclaimer_picture():
+def disclaimer_picture(lang="ja"):
     a = ["-size", "%dx%d" % (W, H), "gradient:#0e1a14-#050a08"]
     a += draw("none", ["rectangle 30,30 610,450"], "#b89a52", 2)
     a += draw("none", ["rectangle 38,38 602,442"], "rgba(184,154,82,0.5)", 1)
@@ -477,20 +513,31 @@ def disclaimer_picture():
         a += draw("#4f8a4a", ["push graphic-context translate %d,%d rotate %d ellipse 22,0 20,7 0,360 pop graphic-context"
                               % (cx, cy, ang)])
         a += draw("#e8a0b8", circles([(cx, cy)], 5))
-    a += text("ごあいさつ", 0, 110, 30, "#e9d29a", gravity="North")
-    lines = ["この物語はフィクションです。",
-             "登場する人物・団体・場所は、",
-             "実在のものとは関係ありません。",
-             "",
-             "夏の夜の庭園を、",
-             "どうぞごゆっくりお楽しみください。"]
+    if lang == "en":
+        a += text("A Word of Welcome", 0, 110, 30, "#e9d29a", font=SERIF, gravity="North")
+        lines = ["This story is a work of fiction.",
+                 "Its people, groups and places have",
+                 "no connection to any that really exist.",
+                 "",
+                 "Please take your time and enjoy",
+                 "the garden on this summer night."]
+        font = SANS
+    else:
+        a += text("ごあいさつ", 0, 110, 30, "#e9d29a", gravity="North")
+        lines = ["この物語はフィクションです。",
+                 "登場する人物・団体・場所は、",
+                 "実在のものとは関係ありません。",
+                 "",
+                 "夏の夜の庭園を、",
+                 "どうぞごゆっくりお楽しみください。"]
+        font = PFONT
     for i, s in enumerate(lines):
         if s:
-            a += text(s, 0, 185 + i * 36, 22, "#e8e4d8", gravity="North")
+            a += text(s, 0, 185 + i * 36, 22, "#e8e4d8", font=font, gravity="North")
     return a
 
 
-def nothing_picture(small=False):
+def nothing_picture(small=False, lang="ja"):
     a = ["-size", "%dx%d" % (W, H), "gradient:#26302a-#121814"]
     a += draw("none", ["rectangle 12,12 628,468"], "#5a6a5a", 3)
     # a closed bud
@@ -498,58 +545,86 @@ def nothing_picture(small=False):
     a += draw("#4f7a48", ["push graphic-context translate 300,395 rotate -30 ellipse 0,0 34,11 0,360 pop graphic-context"])
     a += draw("#d8d2c0", ["ellipse 320,290 34,52 0,360"], "#8a8474", 2)
     a += draw("#4f7a48", ["polygon 290,300 320,345 350,300 320,320"])
-    if small:
+    if small and lang == "en":
+        a += text("?", 0, 60, 110, "#cfc8b0", font=SANS, gravity="North")
+    elif small:
         a += text("？", 0, 60, 110, "#cfc8b0", gravity="North")
+    elif lang == "en":
+        a += text("A picture not yet seen", 0, 112, 30, "#cfc8b0", font=SERIF, gravity="North")
     else:
         a += text("まだ見ていない絵です", 0, 110, 30, "#cfc8b0", gravity="North")
     return a
 
 
-def nowload_picture():
+def nowload_picture(lang="ja"):
     a = ["-size", "%dx%d" % (W, H), "gradient:#0b1030-#04060f"]
     a += stars(70, 90, 480)
     a += lantern(320, 330, 2.4)
-    a += text("ロード中……", 0, 380, 30, "#f0d8a0", gravity="North")
+    if lang == "en":
+        a += text("Loading…", 0, 380, 30, "#f0d8a0", font=SERIF, gravity="North")
+    else:
+        a += text("ロード中……", 0, 380, 30, "#f0d8a0", gravity="North")
     return a
 
 
-def button(label, path, fg="#f3e2b0", top="#35583a", bottom="#15281a", border="#c9a552"):
+def button(label, path, fg="#f3e2b0", top="#35583a", bottom="#15281a", border="#c9a552", font=PFONT, size=16):
     a = ["-size", "211x26", "gradient:%s-%s" % (top, bottom)]
     a += draw("none", ["rectangle 0,0 210,25"], border, 1)
     a += draw("#e8a0b8", circles([(12, 13)], 3) + circles([(198, 13)], 3))
-    a += ["-gravity", "Center", "-font", PFONT, "-pointsize", "16", "-fill", fg, "-stroke", "none",
+    a += ["-gravity", "Center", "-font", font, "-pointsize", str(size), "-fill", fg, "-stroke", "none",
           "-annotate", "+0+0", label]
     save_bmp(a, path)
 
 
 CGS = [cg_letter, lambda: gate(False), lambda: gate(True), cg_fountain, cg_greenhouse, cg_flower,
        cg_lanterns, cg_sky, cg_shooting_star, cg_dawn, cg_moon_gate]
+# the CGs with lettering, drawn again in English: the letter and the gate's plaque
+EN_CGS = {1: lambda: cg_letter("en"), 2: lambda: gate(False, lang="en"), 3: lambda: gate(True, lang="en"),
+          11: lambda: cg_moon_gate("en")}
+
+# (file, label): the Japanese and the English caption of each green button
+BUTTONS = [("NewGame", "はじめから", "New Game"), ("loadGame", "つづきから", "Continue"),
+           ("cgagain", "ＣＧ鑑賞", "CG Gallery"), ("sceneagain", "シーン回想", "Scene Replay"),
+           ("music", "音楽鑑賞", "Music Room"), ("anime", "動画鑑賞", "Movie Room"),
+           ("End", "ゲーム終了", "Quit Game"), ("back", "もどる", "Back")]
+
+
+def cg(make, data, small, n):
+    save_jpg(list(make()), os.path.join(data, "%03d.jpg" % n))
+    convert([os.path.join(data, "%03d.jpg" % n), "-resize", "160x120!", "-strip", "-quality", "88",
+             os.path.join(small, "%03d.jpg" % n)])
+
+
+def system_pictures(data, small, lang):
+    """The title, startup, greeting, "not seen yet" and loading pictures and the buttons, in one language."""
+    save_jpg(title_picture(lang), os.path.join(data, "題名.jpg"))
+    save_jpg(startup_picture(lang), os.path.join(data, "題字.jpg"))
+    save_bmp(disclaimer_picture(lang), os.path.join(data, "お断り.bmp"))
+    save_jpg(nothing_picture(lang=lang), os.path.join(data, "nothing.jpg"))
+    save_jpg(nothing_picture(small=True, lang=lang), os.path.join(small, "nothing.jpg"), size=(160, 120))
+    save_jpg(nowload_picture(lang), os.path.join(data, "nowload.jpg"))
+    en = lang == "en"
+    font = dict(font=SANS, size=14) if en else {}
+    for name, ja, english in BUTTONS:
+        button(english if en else ja, os.path.join(data, name + ".bmp"), **font)
+    button("???" if en else "？？？", os.path.join(data, "hatena.bmp"), fg="#a0a0a0", top="#3a3a3a",
+           bottom="#1a1a1a", border="#707070", **font)
+    for i in range(1, 7):
+        button("Load %d" % i if en else "ロード" + "０１２３４５６"[i], os.path.join(data, "load%d.bmp" % i),
+               top="#3a3f66", bottom="#161a30", **font)
 
 
 def main():
     os.makedirs(SMALL, exist_ok=True)
     for n, make in enumerate(CGS, 1):
-        args = make()
-        save_jpg(list(args), os.path.join(DATA, "%03d.jpg" % n))
-        convert([os.path.join(DATA, "%03d.jpg" % n), "-resize", "160x120!", "-strip", "-quality", "88",
-                 os.path.join(SMALL, "%03d.jpg" % n)])
-    save_jpg(title_picture(), os.path.join(DATA, "題名.jpg"))
-    save_jpg(startup_picture(), os.path.join(DATA, "題字.jpg"))
-    save_bmp(disclaimer_picture(), os.path.join(DATA, "お断り.bmp"))
-    save_jpg(nothing_picture(), os.path.join(DATA, "nothing.jpg"))
-    save_jpg(nothing_picture(small=True), os.path.join(SMALL, "nothing.jpg"), size=(160, 120))
-    save_jpg(nowload_picture(), os.path.join(DATA, "nowload.jpg"))
-    buttons = [("NewGame", "はじめから"), ("loadGame", "つづきから"), ("cgagain", "ＣＧ鑑賞"),
-               ("sceneagain", "シーン回想"), ("music", "音楽鑑賞"), ("anime", "動画鑑賞"),
-               ("End", "ゲーム終了"), ("back", "もどる")]
-    for name, label in buttons:
-        button(label, os.path.join(DATA, name + ".bmp"))
-    button("？？？", os.path.join(DATA, "hatena.bmp"), fg="#a0a0a0", top="#3a3a3a", bottom="#1a1a1a",
-           border="#707070")
-    for i in range(1, 7):
-        button("ロード" + "０１２３４５６"[i], os.path.join(DATA, "load%d.bmp" % i),
-               top="#3a3f66", bottom="#161a30")
+        cg(make, DATA, SMALL, n)
+    system_pictures(DATA, SMALL, "ja")
     print("pictures written to", DATA)
+    os.makedirs(EN_SMALL, exist_ok=True)
+    for n, make in sorted(EN_CGS.items()):
+        cg(make, EN_DATA, EN_SMALL, n)
+    system_pictures(EN_DATA, EN_SMALL, "en")
+    print("English pictures written to", EN_DATA)
 
 
 if __name__ == "__main__":
