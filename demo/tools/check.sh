@@ -1,7 +1,9 @@
 #!/bin/sh
-# Check the generated game folder: sizes, types, encodings and the total size.
+# Check the generated game folder: sizes, types, encodings and the total size,
+# and its English translation pack (translations/en): the text and the pictures.
 # Usage: check.sh GAME_DIR
 set -eu
+TOOLS=$(cd "$(dirname "$0")" && pwd)
 GAME=${1:-.}
 cd "$GAME"
 fail() { echo "check failed: $*" >&2; exit 1; }
@@ -51,6 +53,25 @@ iconv -f CP932 -t UTF-8 datafile | tr -d '\r' | while IFS= read -r line; do
   case "$line" in
     .[abd]\ *) n=$(printf '%03d' $(( ${line#.? } + 1 ))); [ -f "Data/$n.jpg" ] || fail "missing Data/$n.jpg" ;;
   esac
+done
+
+# the English translation pack: text.po complete and fitting the text window,
+# and each picture the same size and format as the game's picture it replaces
+EN=translations/en
+[ -f "$EN/text.po" ] || fail "$EN/text.po missing"
+msgfmt --check -o /dev/null "$EN/text.po" || fail "$EN/text.po does not pass msgfmt --check"
+python3 "$TOOLS/check_translation.py" "$EN/text.po" || fail "$EN/text.po does not fit"
+for f in 001.jpg 002.jpg 003.jpg 011.jpg smallsize/001.jpg smallsize/002.jpg smallsize/003.jpg smallsize/011.jpg \
+         題名.jpg 題字.jpg お断り.bmp nothing.jpg smallsize/nothing.jpg nowload.jpg \
+         NewGame.bmp loadGame.bmp cgagain.bmp sceneagain.bmp music.bmp anime.bmp End.bmp back.bmp hatena.bmp \
+         load1.bmp load2.bmp load3.bmp load4.bmp load5.bmp load6.bmp; do
+  [ -f "$EN/pictures/Data/$f" ] || fail "no English picture for Data/$f"
+done
+find "$EN/pictures" -type f | while IFS= read -r f; do
+  orig=${f#"$EN/pictures/"}
+  [ -f "$orig" ] || fail "$f replaces no picture of the game"
+  [ "$(file -b "$f")" = "$(file -b "$orig")" ] || fail "$f is $(file -b "$f"), unlike $orig: $(file -b "$orig")"
+  size_is "$f" "$(identify -format '%wx%h' "$orig")"
 done
 
 kb=$(du -sk . | cut -f1)

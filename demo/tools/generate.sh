@@ -1,14 +1,16 @@
 #!/bin/sh
 # Regenerate the whole demo game folder (demo/) from the scripts in demo/tools/.
-# Needs: python3, ImageMagick (convert), fonts-ipafont-gothic, sox, espeak-ng, ffmpeg.
+# Needs: python3, ImageMagick (convert), fonts-ipafont-gothic, fonts-dejavu-core, fonts-dejavu-extra,
+# sox, espeak-ng, ffmpeg, gettext (msgfmt, for the check).
 set -eu
 export PYTHONDONTWRITEBYTECODE=1
 TOOLS=$(cd "$(dirname "$0")" && pwd)
 GAME=$(cd "$TOOLS/.." && pwd)
 cd "$GAME"
 
-# Remove what an earlier run made, so nothing stale stays behind.
-rm -rf Data midi se voice avi
+# Remove what an earlier run made, so nothing stale stays behind.  The
+# translations' pictures are generated too; their text (text.po) is written by hand.
+rm -rf Data midi se voice avi translations/en/pictures
 rm -f datafile list.dat animelist.dat Scenelist.dat state.dat cgmode.dat endlist.dat
 
 python3 "$TOOLS/make_text.py" "$GAME"
