@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -154,8 +155,17 @@ int main(int argc, char** argv) {
                               "With --export-text: the file to write "
                               "(default: standard output).",
                               "FILE");
+    QCommandLineOption translation("translation",
+                                   "Play in the translation pack in DIR (a folder holding "
+                                   "text.po); with --check, check that pack against the game.",
+                                   "DIR");
+    QCommandLineOption language("language",
+                                "Play in the language LANG of a translation pack found for the "
+                                "game, or original. Default: the language the game was last "
+                                "played in, else the system's; the original in a scripted run.",
+                                "LANG");
     parser.addOptions({game, check, import, scale, script, trace, window, soundfont, saves, feed,
-                       exportText, output});
+                       exportText, output, translation, language});
 
     // Only a game that will be played needs the window system: the help, the version, a check
     // and every mistake on the command line answer without a display.
@@ -177,8 +187,12 @@ int main(int argc, char** argv) {
     if (!console && parser.isSet(script) && !parser.isSet(window) &&
         !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::unique_ptr<QCoreApplication> app = console ? std::make_unique<QCoreApplication>(argc, argv)
-                                                    : std::make_unique<QApplication>(argc, argv);
+    // Checking a translation measures its text in fonts: the window system, but no display.
+    const bool fonts = parsed && parser.isSet(check) && parser.isSet("translation");
+    if (fonts && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::unique_ptr<QCoreApplication> app = console && !fonts
+                                                ? std::make_unique<QCoreApplication>(argc, argv)
+                                                : std::make_unique<QApplication>(argc, argv);
     teien::TimelineMark("application");
     QCoreApplication::setApplicationName("teien");
     QCoreApplication::setApplicationVersion(QString("%1.%2.%3")
@@ -199,6 +213,8 @@ int main(int argc, char** argv) {
             std::cerr << "teien: no game folder at " << dir.string() << '\n';
             return 2;
         }
+        if (parser.isSet(translation))
+            return teien::check::RunTranslationCheck(dir, path(translation), std::cout);
         return teien::check::RunCheck(dir, std::cout);
     }
     if (parser.isSet(import)) return teien::library::runImport(path(import), std::cout, std::cerr);
@@ -233,6 +249,15 @@ int main(int argc, char** argv) {
     }
     session.textFeed = arguments.bytes(parser.value(feed));
     session.saves = path(saves);
+    session.translation = path(translation);
+    if (parser.isSet(language))
+        session.language = parser.value(language) == "original"
+                               ? std::string()
+                               : parser.value(language).toStdString();
+    else if (parser.isSet(script))
+        session.language = std::string();
+    for (const QString& l : QLocale::system().uiLanguages())
+        session.systemLanguages.push_back(l.toStdString());
     // An archive is played from its copy in the library.
     auto imported = [&](const std::filesystem::path& p) {
         if (!teien::library::looksLikeArchive(p)) return p;

@@ -216,6 +216,9 @@ void ScriptRunner::dumpReader() {
     if (b.isOpen())
         trace("backlog " + std::to_string(b.position()) + " \"" + escapeValue(b.shown().text) +
               "\"");
+    if (const auto text = r.viewText()) trace("view text \"" + escapeValue(*text) + "\"");
+    for (const auto& [index, caption] : r.viewCaptions())
+        trace("view caption " + std::to_string(index) + " \"" + escapeValue(caption) + "\"");
 }
 
 int ScriptRunner::scriptError(const ScriptStep& s, const std::string& message) {

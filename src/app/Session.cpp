@@ -4,6 +4,7 @@
 #include "library/RecordFolder.h"
 #include "library/UserFolders.h"
 #include "platform/media/Engine.h"
+#include "translation/Packs.h"
 
 namespace teien {
 
@@ -32,12 +33,41 @@ std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder
 
 Session::Session(const SessionOptions& options, Host& host, comforts::ReaderHost* comfortsHost)
     : folder(makeFolder(options)), media(makeMedia(options, folder, host)),
-      window(folder, host, *media) {
+      window(folder, host, *media), host_(host) {
     Wire(window);
     static comforts::ReaderHost none;
     reader = std::make_unique<comforts::Reader>(
         window, options.settings, comfortsHost ? *comfortsHost : none,
         options.readFolder.empty() ? library::dataDir() / "read" : options.readFolder);
+    findTranslations(options);
+}
+
+void Session::findTranslations(const SessionOptions& options) {
+    // The player's own packs are filed under the game's KEY; only then is the scenario read.
+    const std::filesystem::path userPacks = library::dataDir() / "translations";
+    std::error_code ec;
+    const bool keyed =
+        !options.language.has_value() || std::filesystem::is_directory(userPacks, ec);
+    if (keyed) gameKey = library::gameKey(folder.root());
+    reader->setPacks(
+        translation::FindPacks(folder.root(), gameKey, userPacks, options.translation));
+    if (reader->packs().empty()) {
+        if (options.language && !options.language->empty())
+            host_.warn("no translation \"" + *options.language + "\" for this game");
+        return;
+    }
+    std::string language;
+    if (options.language)
+        language = *options.language;
+    else if (auto kept = translation::ChosenLanguage(translation::languagesFile(), gameKey))
+        language = *kept;
+    else
+        language = translation::PickLanguage(reader->packs(), options.systemLanguages);
+    // --translation DIR is played unless another language is asked for.
+    if (!options.language && !options.translation.empty())
+        language = reader->packs().front().language;
+    if (!reader->setLanguage(language) && !language.empty())
+        host_.warn("no translation \"" + language + "\" for this game");
 }
 
 Session::~Session() {

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace teien {
 
@@ -16,6 +19,11 @@ struct SessionOptions {
     comforts::Settings settings;      // the comforts' settings this run starts from
     std::filesystem::path readFolder; // the read records' folder; empty: the player's own
     std::string textFeed; // --text-feed, over the setting for this run; empty: the setting's
+    std::filesystem::path translation; // --translation: a pack folder, over those found
+    // The language to play in ("" the original); nothing: the one the game was last played in,
+    // else the first of systemLanguages a pack is found for.
+    std::optional<std::string> language;
+    std::vector<std::string> systemLanguages;
 };
 
 class Session {
@@ -28,6 +36,11 @@ class Session {
     std::unique_ptr<MediaEngine> media;
     Window window;
     std::unique_ptr<comforts::Reader> reader;
+    std::string gameKey; // the scenario's KEY; empty when no pack was looked for
+
+  private:
+    void findTranslations(const SessionOptions& options);
+    Host& host_;
 };
 
 } // namespace teien

@@ -45,14 +45,29 @@ Window::Window(GameFolder& f, Host& h, MediaEngine& m)
     media.mci().onTrackEnd = nullptr;
 }
 
+Control DesignTextWindow() {
+    Control c;
+    place(c, "Label1", ControlKind::Label, 8, 496, 645, 105);
+    c.font.pixelSize = kText18;
+    return c;
+}
+
+Control DesignCaption(int index) {
+    Control c;
+    place(c, index == 0 ? "lblSel(0)" : "lblSel(1)", ControlKind::Label, 16, 504 + 48 * index, 593,
+          41);
+    c.font.pixelSize = kText2175;
+    return c;
+}
+
 void Window::layOut() {
     using K = ControlKind;
     // Stacking: windowless controls from the bottom up; windowed ones lie above them all.
-    place(lblSel[0], "lblSel(0)", K::Label, 16, 504, 593, 41);
-    place(lblSel[1], "lblSel(1)", K::Label, 16, 552, 593, 41);
+    lblSel[0] = DesignCaption(0);
+    lblSel[1] = DesignCaption(1);
     place(imgSel[0], "imgSel(0)", K::Image, 632, 504, 32, 32);
     place(imgSel[1], "imgSel(1)", K::Image, 632, 552, 32, 32);
-    place(Label1, "Label1", K::Label, 8, 496, 645, 105);
+    Label1 = DesignTextWindow();
     place(imgAhead, "imgAhead", K::Image, 600, 552, 32, 32);
     place(CGGo, "CGGo", K::Image, 368, 528, 32, 32);
     place(CGBack, "CGBack", K::Image, 240, 528, 32, 32);
@@ -397,9 +412,26 @@ void Window::loadPicture(Control& c, const std::string& gamePath) {
     trace("load " + c.name + " " + sjis::toUtf8(gamePath));
     // A file that cannot be read is reported as such; only content that is no picture is a
     // format error.
+    const auto decode = [](const std::string& bytes) {
+        return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+    };
+    // A translation's own picture, when it has one that can be shown, is drawn instead; the
+    // control still names the game's picture.
+    if (pictureFor) {
+        if (const auto replacement = pictureFor(gamePath); !replacement.empty()) {
+            try {
+                if (QImage img = decode(readFileBytes(replacement)); !img.isNull()) {
+                    existingFile(gamePath);
+                    setPicture(c, img, sjis::toUtf8(gamePath));
+                    return;
+                }
+            } catch (const std::system_error&) {
+            }
+        }
+    }
     const std::string bytes = readGameFile(gamePath);
-    QImage img = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                  static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+    QImage img = decode(bytes);
     if (img.isNull())
         throw GameError("ピクチャの形式が正しくありません。(" + displayPath(gamePath) + ")");
     setPicture(c, img, sjis::toUtf8(gamePath));
@@ -418,6 +450,7 @@ bool Window::loadPictureOrKeep(Control& c, const std::string& gamePath) {
 void Window::setPicture(Control& c, const QImage& image, const std::string& source) {
     c.picture = image.convertToFormat(QImage::Format_RGB32);
     c.picturePath = source;
+    c.pictureKey = c.picture.cacheKey();
     if (c.kind == ControlKind::PictureBox) {
         c.width = image.width() + 2 * c.border;
         c.height = image.height() + 2 * c.border;

@@ -44,6 +44,11 @@ class Host {
     virtual void warn(const std::string& message) = 0;
 };
 
+// The text window and a choice caption as the design places them: where text is laid out
+// without a window.
+Control DesignTextWindow();
+Control DesignCaption(int index);
+
 class Window {
   public:
     Window(GameFolder& folder, Host& host, MediaEngine& media);
@@ -117,6 +122,8 @@ class Window {
     std::function<void(std::size_t offset, const std::string& utf8)> onTextLine;
     std::function<void(char letter, const std::string& arg)> onCommand;
     std::function<void()> onScenarioOpened;
+    // The file to show instead of a game picture (a translation's), or empty.
+    std::function<std::filesystem::path(const std::string& gamePath)> pictureFor;
     std::function<void()> onBox;
     std::function<void()> afterEvent;
 

@@ -29,4 +29,12 @@ std::string Summary(const std::vector<Problem>& problems);
 // Prints every problem and the summary; returns the exit status (0 without errors, else 1).
 int RunCheck(const std::filesystem::path& dir, std::ostream& out);
 
+// The translation pack in pack checked against the game in dir: its format, the pages and
+// captions it leaves untranslated or fuzzy, its entries the scenario no longer has, the
+// translations that do not fit where they are drawn, and its pictures.
+std::vector<Problem> CheckTranslation(const std::filesystem::path& dir,
+                                      const std::filesystem::path& pack);
+int RunTranslationCheck(const std::filesystem::path& dir, const std::filesystem::path& pack,
+                        std::ostream& out);
+
 } // namespace teien::check

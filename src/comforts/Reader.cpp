@@ -1,5 +1,7 @@
 #include "comforts/Reader.h"
 
+#include <QLocale>
+
 #include "app/ScriptRunner.h"
 #include "app/Window.h"
 #include "comforts/KeyName.h"
@@ -122,6 +124,7 @@ Reader::~Reader() {
     w_.onScenarioOpened = nullptr;
     w_.onBox = nullptr;
     w_.afterEvent = nullptr;
+    w_.pictureFor = nullptr;
     w_.media.wave().onEnd = nullptr;
 }
 
@@ -355,8 +358,8 @@ void Reader::closeBacklog() {
 
 void Reader::backlogMoved() {
     if (backlog_.isOpen()) {
-        speak(PlainText(backlog_.shown().text));
-        feed("backlog", PlainText(backlog_.shown().text), backlog_.shown().offset);
+        speak(PlainText(backlogText()));
+        feed("backlog", PlainText(backlogText()), backlog_.shown().offset);
     } else {
         stopSpeaking();
     }
@@ -419,6 +422,7 @@ void Reader::changeSettings(const Settings& s) {
 }
 
 bool Reader::setOption(const std::string& name, const std::string& value) {
+    if (name == "language") return setLanguage(value == "original" ? "" : value);
     Settings s = settings_;
     if (!setSetting(s, name, value)) return false;
     const bool fullscreenChanged = s.fullscreen != settings_.fullscreen;
@@ -465,6 +469,10 @@ void Reader::key(const std::string& name) {
         // Ctrl came down first: it was the start of a copy, not a hold.
         w_.enableTimer(holdTimer_, false);
         copyText();
+        return;
+    }
+    if (plain && key == "T") {
+        if (settings_.originalToggles && translation_) showOriginal_ = !showOriginal_;
         return;
     }
     if (plain && key == "F12") {
@@ -548,6 +556,10 @@ void Reader::key(const std::string& name) {
 }
 
 void Reader::keyDown(const std::string& name) {
+    if (name == "T") {
+        if (!settings_.originalToggles && translation_) showOriginal_ = true;
+        return;
+    }
     if (busy() || hidden_ || backlog_.isOpen()) return;
     if ((name == "Control" || name == "Ctrl") && !skip_ && story()) {
         setAuto(false, StopReason::Input);
@@ -556,6 +568,7 @@ void Reader::keyDown(const std::string& name) {
 }
 
 void Reader::keyUp(const std::string& name) {
+    if (name == "T" && !settings_.originalToggles) showOriginal_ = false;
     if (name != "Control" && name != "Ctrl") return;
     w_.enableTimer(holdTimer_, false);
     if (skip_ && skipHeld_) stopSkip(StopReason::Input);
@@ -630,22 +643,39 @@ void Reader::middleClick(int, int) {
 
 std::vector<MenuEntry> Reader::menu() const {
     const bool inStory = story();
-    return {
-        {"backlog", "Backlog", "PgUp", true, backlog_.isOpen(), inStory && backlog_.size() > 1},
-        {"skip", "Skip", "Tab", true, skip_, inStory},
-        {"skip-unread", "Skip unread text", "", true, settings_.skipUnread, true},
-        {"auto", "Auto", "A", true, auto_, inStory},
-        {"hide", "Hide text", "H", true, hidden_, inStory},
-        {"fullscreen", "Fullscreen", "F11", true, settings_.fullscreen, true},
-        {"fit-whole", "Fit: whole scale", "", true, fit() == Fit::Whole, true},
-        {"fit-smooth", "Fit: fill smoothly", "", true, fit() == Fit::Smooth, true},
-        {"fit-sharp", "Fit: sharp fill", "", true, fit() == Fit::Sharp, true},
-        {"volume", "Volume…", "", false, false, true},
-        {"settings", "Settings…", "Ctrl+,", false, false, true},
-        {"click-advance", "Click to read on", "", true, settings_.clickAdvances, true},
-        {"read-aloud", "Read aloud", "V", true, settings_.readAloud, true},
-        {"copy", "Copy text", "Shift+C", false, false, !shownText().empty()},
+    const auto item = [](const char* id, const char* caption, const char* key, bool checkable,
+                         bool checked, bool enabled) {
+        return MenuEntry{id, caption, key, checkable, checked, enabled, {}, nullptr};
     };
+    std::vector<MenuEntry> entries = {
+        item("backlog", "Backlog", "PgUp", true, backlog_.isOpen(), inStory && backlog_.size() > 1),
+        item("skip", "Skip", "Tab", true, skip_, inStory),
+        item("skip-unread", "Skip unread text", "", true, settings_.skipUnread, true),
+        item("auto", "Auto", "A", true, auto_, inStory),
+        item("hide", "Hide text", "H", true, hidden_, inStory),
+        item("fullscreen", "Fullscreen", "F11", true, settings_.fullscreen, true),
+        item("fit-whole", "Fit: whole scale", "", true, fit() == Fit::Whole, true),
+        item("fit-smooth", "Fit: fill smoothly", "", true, fit() == Fit::Smooth, true),
+        item("fit-sharp", "Fit: sharp fill", "", true, fit() == Fit::Sharp, true),
+        item("volume", "Volume…", "", false, false, true),
+        item("settings", "Settings…", "Ctrl+,", false, false, true),
+        item("click-advance", "Click to read on", "", true, settings_.clickAdvances, true),
+        item("read-aloud", "Read aloud", "V", true, settings_.readAloud, true),
+        item("copy", "Copy text", "Shift+C", false, false, !shownText().empty()),
+    };
+    if (packs_.empty()) return entries;
+    entries.push_back({"language:", "Original", "", true, language().empty(), true,
+                       "原文 / Original", "Language"});
+    for (const translation::PackPlace& p : packs_) {
+        const QLocale locale(QString::fromStdString(p.language));
+        const std::string name = locale.language() == QLocale::C
+                                     ? p.language
+                                     : QLocale::languageToString(locale.language()).toStdString() +
+                                           " (" + p.language + ")";
+        entries.push_back({"language:" + p.language, "Original", "", true, language() == p.language,
+                           true, name, "Language"});
+    }
+    return entries;
 }
 
 std::vector<MenuEntry> Reader::shownMenu() const {
@@ -714,6 +744,8 @@ void Reader::choose(const std::string& id) {
         toggleReadAloud();
     } else if (id == "copy") {
         copyText();
+    } else if (id.rfind("language:", 0) == 0) {
+        setLanguage(id.substr(9), true);
     } else if (id == "click-advance") {
         settings_.clickAdvances = !settings_.clickAdvances;
         settingsUpdated(true);
@@ -731,17 +763,19 @@ std::vector<Control*> Reader::painted() {
         const bool textWindow = c == &w_.Label1 || c == &w_.imgAhead || c == &w_.imgSel[0] ||
                                 c == &w_.imgSel[1] || c == &w_.lblSel[0] || c == &w_.lblSel[1];
         if (textWindow && (hidden_ || backlogOpen)) continue;
-        out.push_back(c);
+        pushTranslated(out, c);
     }
     if (hidden_) return out;
     if (backlogOpen) {
         backlogText_.caption = backlog_.shown().text;
         backlogText_.visible = true;
         backlogText_.zOrder = top + 1;
+        const bool translatedPage = &backlogText() != &backlog_.shown().text;
+        if (translatedPage) drawnBacklog_ = translation_->drawn(backlogText_, backlogText());
         backlogMark_.caption =
             std::to_string(backlog_.position()) + "/" + std::to_string(backlog_.size());
         backlogMark_.zOrder = top + 2;
-        out.push_back(&backlogText_);
+        out.push_back(translatedPage ? &drawnBacklog_ : &backlogText_);
         out.push_back(&backlogMark_);
     } else if (focus_ >= 0 && choiceShown()) {
         focusFrame_.parent = nullptr;

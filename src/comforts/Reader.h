@@ -10,10 +10,14 @@
 #include "comforts/Speech.h"
 #include "comforts/TextFeed.h"
 #include "platform/Control.h"
+#include "translation/Packs.h"
+#include "translation/Translation.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace teien {
@@ -48,6 +52,8 @@ class ReaderHost {
     // The screen's size in pixels, for the fullscreen fit; 0, 0 where there is none.
     virtual int screenWidth() const { return 0; }
     virtual int screenHeight() const { return 0; }
+    // The player chose the language to play this game in ("" the original): keep it.
+    virtual void languageChosen(const std::string& /*language*/) {}
 };
 
 enum class SkipMode { Off, Read, All };
@@ -67,6 +73,8 @@ struct MenuEntry {
     const char* caption; // English; the front end translates it
     const char* key;     // the key shown beside it (a pad button after pad input), or ""
     bool checkable = false, checked = false, enabled = true;
+    std::string label;           // shown as it is instead of the caption (a language's name)
+    const char* group = nullptr; // English caption of the submenu it goes in, or none
 };
 
 class Reader {
@@ -108,6 +116,19 @@ class Reader {
     bool mayQuit();
     // What a screen reader is shown.
     Readout readout() const;
+
+    // The translation packs found for the game.
+    void setPacks(std::vector<translation::PackPlace> packs) { packs_ = std::move(packs); }
+    const std::vector<translation::PackPlace>& packs() const { return packs_; }
+    // Plays on in a language ("" the original): only what is drawn, said, copied and fed
+    // changes. False, and the player told, when its pack cannot be read. keep: the player chose
+    // it, the host keeps it for the game.
+    bool setLanguage(const std::string& language, bool keep = false);
+    const std::string& language() const;
+    // While a language is chosen: what the text window draws (its lines joined by "\n"), and
+    // each choice caption shown; nothing while the original is drawn there.
+    std::optional<std::string> viewText() const;
+    std::vector<std::pair<int, std::string>> viewCaptions() const;
 
     const Settings& settings() const { return settings_; }
     // Applies at once (volumes, fullscreen) and tells the host to keep it.
@@ -180,6 +201,14 @@ class Reader {
     void speakWhatChanged(bool choiceAppeared);
     void toggleReadAloud();
     std::string shownText() const;
+    // The page, a choice caption and the backlog page as drawn: translated where they can be.
+    const std::string& pageText() const;
+    const std::string& captionText(int index) const;
+    const std::string& backlogText() const;
+    const std::string* translated(std::size_t offset, const std::string& source) const;
+    std::size_t captionOffset(int index) const;
+    void reloadPictures();
+    void pushTranslated(std::vector<Control*>& out, Control* c);
 
     Window& w_;
     Settings settings_;
@@ -214,6 +243,10 @@ class Reader {
     bool saying_ = false; // a text handed to speech has not ended or been stopped
     Timer skipTimer_, autoTimer_, recordTimer_, holdTimer_;
     Control backlogText_, backlogMark_, focusFrame_, modeMark_;
+    std::vector<translation::PackPlace> packs_;
+    std::unique_ptr<translation::Translation> translation_; // null: the original
+    bool showOriginal_ = false;                             // T held or toggled on
+    Control drawnText_, drawnCaption_[2], drawnBacklog_;
 };
 
 } // namespace teien::comforts

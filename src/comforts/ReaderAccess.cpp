@@ -70,24 +70,23 @@ void Reader::stopSpeaking() {
 }
 
 std::string Reader::shownText() const {
-    if (backlog_.isOpen()) return PlainText(backlog_.shown().text);
+    if (backlog_.isOpen()) return PlainText(backlogText());
     if (!story()) return {};
     if (choiceShown())
-        return "1: " + PlainText(w_.lblSel[0].caption) + "\n2: " + PlainText(w_.lblSel[1].caption);
-    return w_.Label1.visible ? PlainText(w_.Label1.caption) : std::string();
+        return "1: " + PlainText(captionText(0)) + "\n2: " + PlainText(captionText(1));
+    return w_.Label1.visible ? PlainText(pageText()) : std::string();
 }
 
 void Reader::speakWhatChanged(bool choiceAppeared) {
     if (choiceAppeared) {
-        speak("1: " + PlainText(w_.lblSel[0].caption) + ", 2: " + PlainText(w_.lblSel[1].caption));
-        feed("choice", PlainText(w_.lblSel[0].caption) + "\n" + PlainText(w_.lblSel[1].caption),
-             choiceOffset_);
+        speak("1: " + PlainText(captionText(0)) + ", 2: " + PlainText(captionText(1)));
+        feed("choice", PlainText(captionText(0)) + "\n" + PlainText(captionText(1)), choiceOffset_);
         return;
     }
     // A page counts as shown once it can be read on from, and not while pages fly by.
     if (pageSerial_ == shownSerial_ || !arrowReady() || skip_) return;
     shownSerial_ = pageSerial_;
-    const std::string text = PlainText(w_.Label1.caption);
+    const std::string text = PlainText(pageText());
     speak(text);
     feed("page", text, pageOffset_);
     if (settings_.copyPages && !text.empty()) {
@@ -168,7 +167,7 @@ Readout Reader::readout() const {
     r.readAloud = readAloud();
     if (hidden_) return r;
     if (backlog_.isOpen()) {
-        r.text = PlainText(backlog_.shown().text);
+        r.text = PlainText(backlogText());
         return r;
     }
     if (!story()) {
@@ -182,10 +181,10 @@ Readout Reader::readout() const {
         return r;
     }
     if (choiceShown()) {
-        r.choices = {PlainText(w_.lblSel[0].caption), PlainText(w_.lblSel[1].caption)};
+        r.choices = {PlainText(captionText(0)), PlainText(captionText(1))};
         r.focus = focus_;
     } else if (w_.Label1.visible) {
-        r.text = PlainText(w_.Label1.caption);
+        r.text = PlainText(pageText());
     }
     return r;
 }

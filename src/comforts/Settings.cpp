@@ -120,6 +120,12 @@ const std::vector<Entry>& entries() {
          nullptr,
          0,
          1},
+        {{"original-toggles",
+          "1: T turns the original of a translated page on and off; 0: shows it while held (0|1)"},
+         &Settings::originalToggles,
+         nullptr,
+         0,
+         1},
     };
     return all;
 }

@@ -32,6 +32,7 @@ struct Settings {
     bool confirmQuit = true;   // quitting mid-story asks first
     std::string textFeed;      // "", "ws", "ws:PORT", "-" or a file: where the live text goes
     bool textFeedJson = false; // the WebSocket feed sends JSON objects, not plain text
+    bool originalToggles = false; // T toggles the original of a translated page, not held
 
     // A scripted run starts from these: clicks act exactly as in the old player.
     static Settings scripted();

@@ -13,7 +13,8 @@ enum class ControlKind { PictureBox, Image, Label, TextBox, Shape, Timer, MediaC
 enum class Cursor { Arrow, Ahead, Select, Caption };
 
 struct Font {
-    int pixelSize = 0; // 0: the system's default label font
+    int pixelSize = 0;  // 0: the system's default label font
+    std::string family; // empty: the design's font
 };
 
 struct Control {
@@ -28,11 +29,13 @@ struct Control {
     std::uint32_t backColor = 0xF0F0F0;
     bool opaque = false; // labels: paint the background
     Font font;
-    int border = 0; // picture boxes: the sunken border's width
+    bool wrapWords = false; // labels: lines break at spaces rather than anywhere
+    int border = 0;         // picture boxes: the sunken border's width
     // Images and picture boxes: what is shown. A picture box keeps a persistent image that
     // drawing writes into.
     QImage picture;
     std::string picturePath; // the file last loaded, "design" for the built-in picture, or ""
+    qint64 pictureKey = 0;   // the picture's cache key when loaded: unchanged, nothing drew on it
     int zOrder = 0;          // among siblings of the same layer, higher is nearer the viewer
     Cursor cursor = Cursor::Arrow;
 

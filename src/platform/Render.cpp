@@ -1,5 +1,7 @@
 #include "platform/Render.h"
 
+#include "platform/TextWrap.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -24,32 +26,20 @@ QColor rgb(std::uint32_t c) {
 
 void paintLabel(QPainter& p, const Control& c, QRect r) {
     if (c.opaque) p.fillRect(r, rgb(c.backColor));
-    QFont f(QString::fromUtf8(designFontFamily()));
+    QFont f(QString::fromStdString(c.font.family.empty() ? designFontFamily() : c.font.family));
     f.setPixelSize(c.font.pixelSize > 0 ? c.font.pixelSize : 12);
     f.setStyleStrategy(QFont::NoAntialias);
     p.setFont(f);
     p.setPen(rgb(c.foreColor));
     QString text = QString::fromStdString(c.caption);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    // Wrapped character by character, blanks included, as the old labels did with
-    // Japanese text: a run of ideographic spaces pushes the text on, never collapses.
+    // A run of ideographic spaces pushes Japanese text on, never collapses.
     const QFontMetrics fm(f);
     int y = r.top();
-    for (const QString& paragraph : text.split('\n')) {
-        int start = 0;
-        do {
-            int width = 0, end = start;
-            while (end < paragraph.size()) {
-                const int w = fm.horizontalAdvance(paragraph.at(end));
-                if (width + w > r.width() && end > start) break;
-                width += w;
-                ++end;
-            }
-            p.drawText(r.left(), y + fm.ascent(), paragraph.mid(start, end - start));
-            y += fm.height();
-            start = end;
-        } while (start < paragraph.size() && y < r.bottom());
+    for (const QString& line : WrapLines(text, fm, r.width(), c.wrapWords)) {
         if (y >= r.bottom()) break;
+        p.drawText(r.left(), y + fm.ascent(), line);
+        y += fm.height();
     }
 }
 

@@ -2,35 +2,14 @@
 
 #include "library/RecordFolder.h"
 #include "platform/GameFolder.h"
+#include "translation/PoErrors.h"
 #include "translation/ScriptText.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <gettext-po.h>
 #include <system_error>
 
 namespace teien::translation {
-
-namespace {
-
-std::ostream* errors = nullptr;
-bool failed = false;
-
-void xerror(int severity, po_message_t, const char* file, size_t, size_t, int, const char* text) {
-    failed = true;
-    if (errors) *errors << "teien: " << (file ? std::string(file) + ": " : "") << text << '\n';
-    // The library may not go on after a fatal error: nothing is half written but its file.
-    if (severity == PO_SEVERITY_FATAL_ERROR) std::exit(1);
-}
-
-void xerror2(int severity, po_message_t, const char* file, size_t, size_t, int, const char* text,
-             po_message_t, const char*, size_t, size_t, int, const char* text2) {
-    xerror(severity, nullptr, file, 0, 0, 0, (std::string(text) + " " + text2).c_str());
-}
-
-const po_xerror_handler kHandler = {xerror, xerror2};
-
-} // namespace
 
 int ExportText(const std::filesystem::path& game, const std::string& out, std::ostream& err) {
     const std::filesystem::path scenario = GameFolder(game).find("datafile");
@@ -73,13 +52,13 @@ int ExportText(const std::filesystem::path& game, const std::string& out, std::o
         po_message_insert(it, m);
     }
     po_message_iterator_free(it);
-    errors = &err;
-    failed = false;
-    po_file_write(file, out.empty() ? "-" : out.c_str(), &kHandler);
+    PoErrors errors;
+    po_file_write(file, out.empty() ? "-" : out.c_str(), errors.handler());
     po_file_free(file);
-    errors = nullptr;
+    for (const PoProblem& p : errors.problems())
+        err << "teien: " << (p.file.empty() ? "" : p.file + ": ") << p.message << '\n';
     if (out == "-" || out.empty()) std::fflush(stdout);
-    return failed ? 1 : 0;
+    return errors.failed() ? 1 : 0;
 }
 
 } // namespace teien::translation

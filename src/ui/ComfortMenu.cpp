@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <map>
 
 namespace teien {
 
@@ -12,12 +13,19 @@ QString ComfortText(const char* caption) {
 QMenu* BuildComfortMenu(const std::vector<ComfortItem>& items,
                         std::function<void(const std::string& id)> chosen, QWidget* parent) {
     auto* menu = new QMenu(parent);
+    std::map<std::string, QMenu*> groups;
     for (const ComfortItem& item : items) {
+        QMenu* into = menu;
+        if (item.group) {
+            QMenu*& sub = groups[item.group];
+            if (!sub) sub = menu->addMenu(ComfortText(item.group));
+            into = sub;
+        }
         // A tab in the text is where QMenu draws its shortcut column: the key is shown as a
         // shortcut is, right-aligned, but no QShortcut is made that could catch the key too.
-        QString text = ComfortText(item.caption);
+        QString text = item.label.isEmpty() ? ComfortText(item.caption) : item.label;
         if (!item.shortcut.isEmpty()) text += QLatin1Char('\t') + item.shortcut;
-        QAction* action = menu->addAction(text);
+        QAction* action = into->addAction(text);
         action->setCheckable(item.checkable);
         action->setChecked(item.checked);
         action->setEnabled(item.enabled);

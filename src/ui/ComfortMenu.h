@@ -25,6 +25,7 @@ inline constexpr const char* kVolumeMenu = QT_TRANSLATE_NOOP("Comforts", "Volume
 inline constexpr const char* kClickAdvances = QT_TRANSLATE_NOOP("Comforts", "Click to read on");
 inline constexpr const char* kReadAloud = QT_TRANSLATE_NOOP("Comforts", "Read aloud");
 inline constexpr const char* kCopyText = QT_TRANSLATE_NOOP("Comforts", "Copy text");
+inline constexpr const char* kLanguage = QT_TRANSLATE_NOOP("Comforts", "Language");
 // The volume dialog.
 inline constexpr const char* kVolume = QT_TRANSLATE_NOOP("Comforts", "Volume");
 inline constexpr const char* kMusic = QT_TRANSLATE_NOOP("Comforts", "Music");
@@ -43,6 +44,8 @@ struct ComfortItem {
     bool checkable = false;
     bool checked = false;
     bool enabled = true;
+    QString label;               // shown as it is instead of the caption
+    const char* group = nullptr; // the submenu it goes in (English source text), or none
 };
 
 // A menu of the items, in their order, owned by parent. The keys are only shown: the menu binds

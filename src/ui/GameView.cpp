@@ -336,14 +336,17 @@ void GameView::keyPressEvent(QKeyEvent* e) {
                              name == "PageUp" || name == "PageDown" || name == "Up" ||
                              name == "Down";
         if (e->isAutoRepeat() && !repeats) return;
+        // T shows the original of a translated page while it is held.
+        if (name == "T") reader_.keyDown(name);
         reader_.key(name);
     }
     done();
 }
 
 void GameView::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Control && !e->isAutoRepeat()) {
-        reader_.keyUp("Control");
+    if (e->isAutoRepeat()) return;
+    if (e->key() == Qt::Key_Control || e->key() == Qt::Key_T) {
+        reader_.keyUp(e->key() == Qt::Key_T ? "T" : "Control");
         done();
     }
 }

@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include "translation/Packs.h"
+
 #include "app/Startup.h"
 #include "platform/DesignArt.h"
 #include "platform/Render.h"
@@ -185,8 +187,8 @@ void MainWindow::showComfortMenu() {
     comforts::Reader& reader = *session_->reader;
     std::vector<ComfortItem> items;
     for (const comforts::MenuEntry& e : reader.shownMenu())
-        items.push_back(
-            {e.id, e.caption, QString::fromUtf8(e.key), e.checkable, e.checked, e.enabled});
+        items.push_back({e.id, e.caption, QString::fromUtf8(e.key), e.checkable, e.checked,
+                         e.enabled, QString::fromStdString(e.label), e.group});
     QMenu* menu = BuildComfortMenu(
         items,
         [this](const std::string& id) {
@@ -232,6 +234,15 @@ void MainWindow::showSettings() {
             afterEvent();
         },
         this);
+    std::vector<std::pair<std::string, QString>> languages;
+    for (const comforts::MenuEntry& e : session_->reader->menu())
+        if (e.id.rfind("language:", 0) == 0)
+            languages.emplace_back(e.id.substr(9), QString::fromStdString(e.label));
+    settingsDialog_->addLanguages(languages, session_->reader->language(),
+                                  [this](const std::string& language) {
+                                      session_->reader->choose("language:" + language);
+                                      afterEvent();
+                                  });
     settingsDialog_->setAttribute(Qt::WA_DeleteOnClose);
     connect(settingsDialog_, &QObject::destroyed, this, [this] { settingsDialog_ = nullptr; });
     settingsDialog_->show();
@@ -327,6 +338,14 @@ void MainWindow::applyFullscreen(bool on) {
         move(windowed_.topLeft());
     else if (const QScreen* s = screen())
         move(s->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+}
+
+void MainWindow::languageChosen(const std::string& language) {
+    view_->update();
+    if (session_->gameKey.empty() ||
+        translation::KeepLanguage(translation::languagesFile(), session_->gameKey, language))
+        return;
+    warn("cannot write " + translation::languagesFile().string());
 }
 
 void MainWindow::settingsChanged(const comforts::Settings& s) {

@@ -52,6 +52,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     void showSettings() override;
     void showMenuBar() override;
     bool askQuit() override;
+    void languageChosen(const std::string& language) override;
     void notice(const std::string& utf8) override;
     int screenWidth() const override;
     int screenHeight() const override;

@@ -143,6 +143,9 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
     form->addRow(text("Live text feed"), feed);
     check("text-feed-json", QT_TRANSLATE_NOOP("Comforts", "Feed JSON objects"),
           &Settings::textFeedJson);
+    check("original-toggles",
+          QT_TRANSLATE_NOOP("Comforts", "T turns the original text on and off (else: while held)"),
+          &Settings::originalToggles);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -155,7 +158,31 @@ void SettingsDialog::set(const std::function<void(Settings&)>& change) {
     if (changed_) changed_(now_);
 }
 
+void SettingsDialog::addLanguages(const std::vector<std::pair<std::string, QString>>& languages,
+                                  const std::string& current,
+                                  std::function<void(const std::string&)> chosen) {
+    auto* form = findChild<QFormLayout*>();
+    if (!form || languages.empty()) return;
+    startLanguage_ = language_ = current;
+    languageChosen_ = std::move(chosen);
+    auto* list = new QComboBox;
+    list->setObjectName(QStringLiteral("language"));
+    for (const auto& [id, name] : languages) {
+        list->addItem(name, QString::fromStdString(id));
+        if (id == current) list->setCurrentIndex(list->count() - 1);
+    }
+    connect(list, &QComboBox::currentIndexChanged, this, [this, list](int index) {
+        language_ = list->itemData(index).toString().toStdString();
+        if (languageChosen_) languageChosen_(language_);
+    });
+    form->insertRow(0, text("Language"), list);
+}
+
 void SettingsDialog::reject() {
+    if (language_ != startLanguage_ && languageChosen_) {
+        language_ = startLanguage_;
+        languageChosen_(language_);
+    }
     if (!(now_ == start_)) {
         now_ = start_;
         if (changed_) changed_(now_);

@@ -8,6 +8,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace teien {
 
@@ -19,11 +22,17 @@ class SettingsDialog : public QDialog {
                    std::function<void(const comforts::Settings&)> changed, QWidget* parent);
 
     void reject() override;
+    // The languages the game can be played in, as (id, name), "" the original, with a list at
+    // the top of the dialog; chosen is called at each pick, and with current again on a cancel.
+    void addLanguages(const std::vector<std::pair<std::string, QString>>& languages,
+                      const std::string& current, std::function<void(const std::string&)> chosen);
 
   private:
     void set(const std::function<void(comforts::Settings&)>& change);
     comforts::Settings start_, now_;
     std::function<void(const comforts::Settings&)> changed_;
+    std::string startLanguage_, language_;
+    std::function<void(const std::string&)> languageChosen_;
 };
 
 } // namespace teien

@@ -24,9 +24,9 @@ QStyleOptionMenuItem shown(QMenu* menu, int index) {
 
 std::vector<ComfortItem> items() {
     return {
-        {"backlog", captions::kBacklog, "PgUp", false, false, true},
-        {"skip", captions::kSkip, "Tab", true, true, true},
-        {"skip-unread", captions::kSkipUnread, "", true, false, false},
+        {"backlog", captions::kBacklog, "PgUp", false, false, true, {}, nullptr},
+        {"skip", captions::kSkip, "Tab", true, true, true, {}, nullptr},
+        {"skip-unread", captions::kSkipUnread, "", true, false, false, {}, nullptr},
     };
 }
 

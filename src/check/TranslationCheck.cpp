@@ -1,0 +1,159 @@
+// teien --check GAME --translation DIR: what a translator has left to do in a pack, what no
+// longer matches the scenario, and which pages do not fit the text window in the pack's font.
+#include "app/Window.h"
+#include "check/Checker.h"
+#include "comforts/PlainText.h"
+#include "library/RecordFolder.h"
+#include "platform/GameFolder.h"
+#include "platform/Sjis.h"
+#include "translation/ScriptText.h"
+#include "translation/Translation.h"
+
+#include <QImageReader>
+#include <algorithm>
+#include <ostream>
+#include <set>
+
+namespace teien::check {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string context(std::size_t offset) {
+    return "(msgctxt \"" + std::to_string(offset) + "\")";
+}
+
+// The first line of a text, shortened, for a message.
+std::string glimpse(const std::string& utf8) {
+    QString s = QString::fromStdString(utf8.substr(0, utf8.find('\n')));
+    if (s.size() > 40) s = s.left(39) + QChar(0x2026);
+    return "\"" + s.toStdString() + "\"";
+}
+
+void checkPictures(const fs::path& game, const fs::path& pictures, std::vector<Problem>& out) {
+    std::error_code ec;
+    if (!fs::is_directory(pictures, ec)) return;
+    const GameFolder folder(game);
+    for (auto it = fs::recursive_directory_iterator(pictures, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec || !it->is_regular_file(ec)) continue;
+        const fs::path relative = it->path().lexically_relative(pictures);
+        std::string gamePath = GameFolder::kRoot;
+        for (const auto& part : relative)
+            gamePath += "\\" + sjis::fromUtf8(part.string());
+        const std::string shown = "pictures/" + relative.string();
+        const fs::path original = folder.find(gamePath);
+        const QSize size = QImageReader(QString::fromStdString(it->path().string())).size();
+        if (original.empty()) {
+            out.push_back({shown, 0, Severity::Warning, "the game has no such picture to replace"});
+        } else if (!size.isValid()) {
+            out.push_back({shown, 0, Severity::Error, "not a picture that can be shown"});
+        } else {
+            const QSize want = QImageReader(QString::fromStdString(original.string())).size();
+            if (want.isValid() && want != size)
+                out.push_back({shown, 0, Severity::Error,
+                               "is " + std::to_string(size.width()) + "x" +
+                                   std::to_string(size.height()) + ", the game's picture " +
+                                   std::to_string(want.width()) + "x" +
+                                   std::to_string(want.height())});
+        }
+    }
+}
+
+} // namespace
+
+std::vector<Problem> CheckTranslation(const fs::path& game, const fs::path& packDir) {
+    std::vector<Problem> out;
+    const std::string po = "text.po";
+    std::string fault;
+    auto pack = translation::LoadPack(packDir, fault, true);
+    if (!pack) {
+        out.push_back({po, 0, Severity::Error, fault});
+        return out;
+    }
+    const fs::path scenario = GameFolder(game).find("datafile");
+    std::string bytes;
+    try {
+        if (scenario.empty())
+            throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory));
+        bytes = readFileBytes(scenario);
+    } catch (const std::system_error&) {
+        out.push_back(
+            {"datafile", 0, Severity::Error, "the game has no scenario to check against"});
+        return out;
+    }
+    for (const translation::PoProblem& p : pack->problems)
+        out.push_back({po, p.line, p.error ? Severity::Error : Severity::Warning, p.message});
+    const std::string key = library::scenarioKey(bytes);
+    if (!pack->scenarioKey.empty() && pack->scenarioKey != key)
+        out.push_back({po, 0, Severity::Warning,
+                       "made for the scenario " + pack->scenarioKey + ", the game's is " + key +
+                           ": entries whose text changed are shown in the original"});
+    for (const std::string& source : pack->unkeyed)
+        out.push_back(
+            {po, 0, Severity::Warning,
+             "an entry without a byte offset as its msgctxt is never used: " + glimpse(source)});
+
+    const translation::Translation t(std::move(*pack));
+    const Control textWindow = DesignTextWindow();
+    std::set<std::size_t> current;
+    for (const translation::ScriptEntry& e : translation::ScriptEntries(bytes)) {
+        current.insert(e.offset);
+        const auto it = t.pack().entries.find(e.offset);
+        const bool caption = e.kind == translation::ScriptEntry::Kind::Caption;
+        const char* what = caption ? "choice caption" : "page";
+        if (it == t.pack().entries.end() || it->second.translation.empty()) {
+            out.push_back({"datafile", e.line, Severity::Warning,
+                           std::string(what) + " not translated " + context(e.offset) + ": " +
+                               glimpse(e.text)});
+            continue;
+        }
+        if (it->second.source != e.text) {
+            out.push_back({"datafile", e.line, Severity::Warning,
+                           std::string("obsolete ") + context(e.offset) +
+                               ": the original changed; the entry is for " +
+                               glimpse(it->second.source)});
+            continue;
+        }
+        if (it->second.fuzzy)
+            out.push_back({"datafile", e.line, Severity::Warning,
+                           std::string(what) + " translation is fuzzy " + context(e.offset)});
+        const Control box = caption ? DesignCaption(0) : textWindow;
+        const std::string text = comforts::PlainText(it->second.translation);
+        if (const int over = t.overflow(box, text); over > 0) {
+            const auto lines = t.lines(box, text);
+            std::string cut;
+            for (std::size_t i = lines.size() - std::size_t(over); i < lines.size(); ++i)
+                cut += (cut.empty() ? "" : " / ") + lines[i].toStdString();
+            out.push_back({"datafile", e.line, Severity::Error,
+                           std::string(what) + " translation does not fit the " +
+                               (caption ? "caption" : "text window") + " " + context(e.offset) +
+                               ": " + std::to_string(over) + " line" + (over == 1 ? "" : "s") +
+                               " too many: \"" + cut + "\""});
+        }
+    }
+    std::vector<std::pair<std::size_t, const translation::PackEntry*>> stale;
+    for (const auto& [offset, entry] : t.pack().entries)
+        if (!current.count(offset)) stale.emplace_back(offset, &entry);
+    std::sort(stale.begin(), stale.end());
+    for (const auto& [offset, entry] : stale)
+        out.push_back({po, 0, Severity::Warning,
+                       "obsolete " + context(offset) +
+                           ": no page or caption starts there: " + glimpse(entry->source)});
+    checkPictures(game, packDir / "pictures", out);
+    return out;
+}
+
+int RunTranslationCheck(const fs::path& game, const fs::path& pack, std::ostream& out) {
+    const auto problems = CheckTranslation(game, pack);
+    for (const Problem& p : problems)
+        out << FormatProblem(p) << '\n';
+    out << Summary(problems) << '\n';
+    return std::any_of(problems.begin(), problems.end(),
+                       [](const Problem& p) { return p.severity == Severity::Error; })
+               ? 1
+               : 0;
+}
+
+} // namespace teien::check

@@ -1,0 +1,103 @@
+#include "translation/Translation.h"
+
+#include "platform/GameFolder.h"
+#include "platform/Render.h"
+#include "platform/TextWrap.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <array>
+
+namespace teien::translation {
+
+namespace {
+std::string baseOf(const std::string& language) {
+    return language.substr(0, language.find_first_of("_-@"));
+}
+
+// The game shows a page as lines each ending in CR LF; its entry joins them with LF.
+bool sameText(const std::string& shown, const std::string& entry) {
+    std::size_t i = 0, j = 0;
+    std::size_t end = shown.size();
+    if (end >= 2 && shown.compare(end - 2, 2, "\r\n") == 0) end -= 2;
+    while (i < end && j < entry.size()) {
+        if (shown.compare(i, 2, "\r\n") == 0 && entry[j] == '\n') {
+            i += 2;
+            ++j;
+        } else if (shown[i++] != entry[j++]) {
+            return false;
+        }
+    }
+    return i == end && j == entry.size();
+}
+} // namespace
+
+bool WrittenWithSpaces(const std::string& language) {
+    static const std::array<const char*, 8> without = {"ja", "zh", "th",  "lo",
+                                                       "km", "my", "yue", "wuu"};
+    const std::string base = baseOf(language);
+    for (const char* l : without)
+        if (base == l) return false;
+    return true;
+}
+
+std::string FamilyFor(const std::string& language) {
+    const std::string base = baseOf(language);
+    // The design's font has the kana and kanji; Qt finds other glyphs in the system's fonts.
+    if (base == "ja" || base == "zh" || base == "ko" || base == "yue" || base == "wuu")
+        return designFontFamily();
+    return "DejaVu Sans";
+}
+
+Translation::Translation(Pack pack) : pack_(std::move(pack)) {
+    words_ = WrittenWithSpaces(pack_.language);
+    family_ = FamilyFor(pack_.language);
+    if (!pack_.font.empty()) {
+        const int id =
+            QFontDatabase::addApplicationFont(QString::fromStdString(pack_.font.string()));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) family_ = families.front().toStdString();
+    }
+    std::error_code ec;
+    pictures_ = std::filesystem::is_directory(pack_.folder / "pictures", ec);
+}
+
+const std::string* Translation::find(std::size_t offset, const std::string& source) const {
+    const auto it = pack_.entries.find(offset);
+    if (it == pack_.entries.end()) return nullptr;
+    const PackEntry& e = it->second;
+    if (e.fuzzy || e.translation.empty() || !sameText(source, e.source)) return nullptr;
+    return &e.translation;
+}
+
+QFont Translation::font(const Control& box) const {
+    QFont f(QString::fromStdString(family_));
+    f.setPixelSize(box.font.pixelSize > 0 ? box.font.pixelSize : 12);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+Control Translation::drawn(const Control& original, const std::string& text) const {
+    Control c = original;
+    c.caption = text;
+    c.font.family = family_;
+    c.wrapWords = words_;
+    return c;
+}
+
+std::vector<QString> Translation::lines(const Control& box, const std::string& text) const {
+    return WrapLines(QString::fromStdString(text), QFontMetrics(font(box)), box.width, words_);
+}
+
+int Translation::overflow(const Control& box, const std::string& text) const {
+    const int height = QFontMetrics(font(box)).height();
+    const int fit = height > 0 ? box.height / height : 0;
+    return std::max(0, int(lines(box, text).size()) - fit);
+}
+
+std::filesystem::path Translation::picture(const std::string& gamePath) const {
+    if (!pictures_) return {};
+    return GameFolder(pack_.folder / "pictures").find(gamePath);
+}
+
+} // namespace teien::translation

@@ -1,0 +1,55 @@
+#pragma once
+// A translation pack ready to play: what the text window and the choices draw in its place, in
+// which font and how its lines break, and the pictures it replaces.
+#include "platform/Control.h"
+#include "translation/Pack.h"
+
+#include <QFont>
+#include <QString>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace teien::translation {
+
+class Translation {
+  public:
+    // Makes the pack's font, if any, known to the window system.
+    explicit Translation(Pack pack);
+
+    const std::string& language() const { return pack_.language; }
+    const Pack& pack() const { return pack_; }
+
+    // The translation of the entry at offset whose original is source (as the game shows it:
+    // lines ending in CR LF, or one caption); null when the pack has none, it is fuzzy or
+    // empty, or it was made for other text: the original is shown then.
+    const std::string* find(std::size_t offset, const std::string& source) const;
+
+    // The control drawn instead of original, showing text in the pack's font and line breaks.
+    Control drawn(const Control& original, const std::string& text) const;
+    // The lines text breaks into in box.
+    std::vector<QString> lines(const Control& box, const std::string& text) const;
+    // How many of those lines do not fit in the box's height.
+    int overflow(const Control& box, const std::string& text) const;
+
+    // The replacement for a game picture ("%GAME%\Data\題名.jpg"), or empty.
+    std::filesystem::path picture(const std::string& gamePath) const;
+
+    const std::string& family() const { return family_; }
+    bool wordWrap() const { return words_; }
+
+  private:
+    QFont font(const Control& box) const;
+    Pack pack_;
+    std::string family_;
+    bool words_ = true;
+    bool pictures_ = false;
+};
+
+// Whether a language is written with spaces between its words.
+bool WrittenWithSpaces(const std::string& language);
+// The family to draw a language in when its pack brings no font.
+std::string FamilyFor(const std::string& language);
+
+} // namespace teien::translation
