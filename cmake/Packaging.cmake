@@ -25,7 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries come from dpkg-shlibdeps; the text's font and the music's soundfont are data.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, timgm6mb-soundfont | sf2-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-dejavu-core, timgm6mb-soundfont | sf2-soundfont-gm")
 # Qt's own Japanese texts, for the standard buttons of a message box; the speech engine that
 # reads aloud, which Qt loads by name at run time.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

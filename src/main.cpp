@@ -127,7 +127,9 @@ int main(int argc, char** argv) {
                              "DIR");
     QCommandLineOption import("import",
                               "Import the game in the archive FILE (.zip, .lzh, .exe, .iso) "
-                              "into the player's library and print its folder.",
+                              "into the player's library and print its folder; or a "
+                              "translation pack (an archive holding text.po), filed under the "
+                              "game it was made for.",
                               "FILE");
     QCommandLineOption scale("scale",
                              "Draw the window N times larger (1 to 4), or as large as the "

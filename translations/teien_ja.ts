@@ -243,5 +243,17 @@
         <source>Feed JSON objects</source>
         <translation>JSON で送る</translation>
     </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>This translation cannot be read; the original is shown.</source>
+        <translation>この翻訳は読み込めません。原文を表示します。</translation>
+    </message>
+    <message>
+        <source>T turns the original text on and off (else: while held)</source>
+        <translation>T で原文の表示を切り替える（オフ：押している間だけ表示）</translation>
+    </message>
 </context>
 </TS>

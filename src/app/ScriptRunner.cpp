@@ -229,6 +229,8 @@ int ScriptRunner::scriptError(const ScriptStep& s, const std::string& message) {
 int ScriptRunner::run(const std::vector<ScriptStep>& steps) {
     if (!options_.session.textFeed.empty())
         options_.session.settings.textFeed = options_.session.textFeed;
+    // A scripted run plays the original unless told otherwise, whatever the player last chose.
+    if (!options_.session.language) options_.session.language = std::string();
     session_.emplace(options_.session, *this);
     // A scripted run feeds JSON Lines where it is told to; a WebSocket feed is traced only.
     const comforts::FeedTarget target = comforts::ParseFeedTarget(options_.session.textFeed);

@@ -113,7 +113,10 @@ void Reader::pushTranslated(std::vector<Control*>& out, Control* c) {
 }
 
 std::optional<std::string> Reader::viewText() const {
-    if (!translation_ || !story() || !w_.Label1.visible || choiceShown()) return std::nullopt;
+    if (!translation_ || showOriginal_ || !story() || !w_.Label1.visible || choiceShown())
+        return std::nullopt;
+    // The original, where the pack has nothing for the page, is drawn as the game draws it.
+    if (&pageText() == &w_.Label1.caption) return PlainText(pageText());
     std::string out;
     for (const QString& line : translation_->lines(w_.Label1, PlainText(pageText()))) {
         if (!out.empty()) out += '\n';
@@ -124,7 +127,7 @@ std::optional<std::string> Reader::viewText() const {
 
 std::vector<std::pair<int, std::string>> Reader::viewCaptions() const {
     std::vector<std::pair<int, std::string>> out;
-    if (!translation_ || !choiceShown()) return out;
+    if (!translation_ || showOriginal_ || !choiceShown()) return out;
     for (int i = 0; i < 2; ++i)
         if (&captionText(i) != &w_.lblSel[i].caption) out.emplace_back(i, captionText(i));
     return out;

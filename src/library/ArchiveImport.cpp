@@ -27,11 +27,10 @@ std::string inQuotes(std::string_view utf8) {
     return "\"" + printableName(utf8) + "\"";
 }
 
-bool isDatafile(const std::string& name) {
-    static constexpr std::string_view kName = "datafile";
-    if (name.size() != kName.size()) return false;
+bool isRootFile(const std::string& name, std::string_view root) {
+    if (name.size() != root.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != kName[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(name[i])) != root[i]) return false;
     return true;
 }
 
@@ -112,9 +111,11 @@ class Importer {
         freeSpace_ = ec ? UINT64_MAX : space.available;
 
         if (!extract()) return fail(error_);
-        if (!haveRoot_)
-            return fail(shown_ + ": no \"datafile\" in it: the archive holds no game of this "
-                                 "engine");
+        if (!haveRoot_) {
+            result_.noRoot = true;
+            return fail(shown_ + ": no \"" + options_.rootFile +
+                        "\" in it: the archive holds no game of this engine");
+        }
         const fs::path root = rootPath();
         writeSourceMarker(root, identity_);
         const std::string name =
@@ -192,7 +193,7 @@ class Importer {
         ::close(fd);
         if (!ok) return false;
         ++progress_.files;
-        if (isDatafile(name.parts.back()) &&
+        if (isRootFile(name.parts.back(), options_.rootFile) &&
             (!haveRoot_ || name.parts.size() - 1 < rootParts_.size())) {
             rootParts_.assign(name.parts.begin(), name.parts.end() - 1);
             haveRoot_ = true;

@@ -20,12 +20,16 @@ struct ImportOptions {
     std::uint64_t maxTotalBytes = std::uint64_t{8} << 30;
     std::uint64_t maxEntryBytes = std::uint64_t{4} << 30;
     std::function<void(const ImportProgress&)> progress; // called now and then, on this thread
+    // The file that marks the folder to import, in any case: a game's scenario, or the text of
+    // a translation pack.
+    std::string rootFile = "datafile";
 };
 
 struct ImportResult {
     bool ok = false;
     std::filesystem::path game;       // the game's folder, the one holding "datafile"
     bool reused = false;              // an earlier import of the same archive
+    bool noRoot = false;              // the archive holds no rootFile
     std::vector<std::string> refused; // entries not imported, one line each, in UTF-8
     std::string error;                // in UTF-8; names the archive and the entry
 };

@@ -4,10 +4,12 @@
 #include "library/ArchiveImport.h"
 #include "library/EntryName.h"
 #include "library/UserFolders.h"
+#include "translation/Pack.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 namespace teien::library {
@@ -37,10 +39,7 @@ ImportResult importWithLines(const fs::path& archive, const fs::path& gamesDir, 
     return r;
 }
 
-} // namespace
-
-fs::path importOnTerminal(const fs::path& archive, std::ostream& err) {
-    const ImportResult r = importWithLines(archive, gamesDir(), err);
+fs::path reported(const ImportResult& r, std::ostream& err) {
     for (const std::string& refused : r.refused)
         err << "teien: not imported: " << refused << '\n';
     if (!r.ok) {
@@ -51,10 +50,87 @@ fs::path importOnTerminal(const fs::path& archive, std::ostream& err) {
     return r.game;
 }
 
+} // namespace
+
+fs::path importOnTerminal(const fs::path& archive, std::ostream& err) {
+    return reported(importWithLines(archive, gamesDir(), err), err);
+}
+
+namespace {
+
+// A translation pack: the folder holding text.po, filed under the game's KEY its header names.
+// noPack: the archive holds no text.po either.
+fs::path importPack(const fs::path& archive, const fs::path& packsDir, std::ostream& err,
+                    bool& noPack) {
+    std::error_code ec;
+    fs::create_directories(packsDir, ec);
+    std::string scratch = (packsDir / ".import-XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) {
+        err << "teien: cannot make a folder in " << packsDir.string() << '\n';
+        return {};
+    }
+    const auto done = [&](const fs::path& result) {
+        fs::remove_all(scratch, ec);
+        return result;
+    };
+    ImportOptions options;
+    options.gamesDir = scratch;
+    options.rootFile = "text.po";
+    const ImportResult r = importArchive(archive, options);
+    for (const std::string& refused : r.refused)
+        err << "teien: not imported: " << refused << '\n';
+    noPack = r.noRoot;
+    if (!r.ok) {
+        if (!noPack) err << "teien: " << r.error << '\n';
+        return done({});
+    }
+    std::string fault;
+    const auto pack = translation::LoadPack(r.game, fault);
+    if (!pack) {
+        err << "teien: " << fault << '\n';
+        return done({});
+    }
+    // Both name a folder: only a plain key and a language tag may.
+    const std::string& key = pack->scenarioKey;
+    const bool plainKey = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+    });
+    const std::string folder = r.game.filename().string();
+    const std::string language = translation::IsLanguageTag(folder) ? folder : pack->headerLanguage;
+    if (!plainKey || !translation::IsLanguageTag(language)) {
+        err << "teien: the pack's text.po names no "
+            << (plainKey ? "language (its folder or its Language header)"
+                         : "game (its X-Teien-Scenario header)")
+            << ": made with teien --export-text?\n";
+        return done({});
+    }
+    const fs::path to = packsDir / key / language;
+    // A newer version of the same pack replaces the older.
+    fs::remove_all(to, ec);
+    fs::create_directories(to.parent_path(), ec);
+    fs::rename(r.game, to, ec);
+    if (ec) {
+        err << "teien: cannot move the pack to " << to.string() << ": " << ec.message() << '\n';
+        return done({});
+    }
+    return done(to);
+}
+
+} // namespace
+
 int runImport(const fs::path& archive, std::ostream& out, std::ostream& err) {
-    const fs::path game = importOnTerminal(archive, err);
-    if (game.empty()) return 1;
-    out << game.string() << '\n';
+    ImportResult r = importWithLines(archive, gamesDir(), err);
+    fs::path imported;
+    if (!r.ok && r.noRoot) {
+        // No game: a translation pack for one, perhaps.
+        bool noPack = false;
+        imported = importPack(archive, dataDir() / "translations", err, noPack);
+        if (noPack) err << "teien: " << r.error << ", nor a translation pack's text.po\n";
+    } else {
+        imported = reported(r, err);
+    }
+    if (imported.empty()) return 1;
+    out << imported.string() << '\n';
     return 0;
 }
 

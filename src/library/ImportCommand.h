@@ -10,7 +10,8 @@ namespace teien::library {
 // entry on err. The game's folder, or empty after the reason on err.
 std::filesystem::path importOnTerminal(const std::filesystem::path& archive, std::ostream& err);
 
-// --import: the game's folder on out and 0, or 1.
+// --import: the game's folder on out and 0, or 1. An archive with no game but a translation
+// pack's text.po is filed under $XDG_DATA_HOME/teien/translations/KEY/LANG.
 int runImport(const std::filesystem::path& archive, std::ostream& out, std::ostream& err);
 
 // --check on an archive: imported into a temporary folder, checked like a game folder (refused

@@ -58,10 +58,14 @@ std::optional<Pack> LoadPack(const std::filesystem::path& folder, std::string& f
         return std::nullopt;
     }
     if (const char* header = po_file_domain_header(file.get(), nullptr)) {
-        if (char* key = po_header_field(header, "X-Teien-Scenario")) {
-            pack.scenarioKey = key;
-            std::free(key);
-        }
+        const auto field = [header](const char* name) {
+            char* value = po_header_field(header, name);
+            std::string out = value ? value : "";
+            std::free(value);
+            return out;
+        };
+        pack.scenarioKey = field("X-Teien-Scenario");
+        pack.headerLanguage = field("Language");
     }
     po_message_iterator_t it = po_message_iterator(file.get(), nullptr);
     while (po_message_t m = po_next_message(it)) {

@@ -25,6 +25,7 @@ struct Pack {
     std::filesystem::path folder;
     std::filesystem::path font;                         // the pack's own font file, or empty
     std::string scenarioKey;                            // the header's X-Teien-Scenario
+    std::string headerLanguage;                         // the header's Language
     std::unordered_map<std::size_t, PackEntry> entries; // by msgctxt, the byte offset
     std::vector<std::string> unkeyed; // sources of entries whose msgctxt is no offset
     std::vector<PoProblem> problems;  // what gettext's library found wrong in text.po

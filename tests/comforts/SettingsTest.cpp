@@ -50,12 +50,12 @@ TEST(Settings, NamesComeInTheFileOrderEachWithHelp) {
         names.push_back(n.name);
         EXPECT_NE(std::string(n.help), "") << n.name;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"click-advance", "skip-unread", "auto-wait",
-                                               "auto-per-char", "volume-music", "volume-effects",
-                                               "volume-voice", "mute", "fullscreen",
-                                               "fullscreen-fit", "window-scale", "read-aloud",
-                                               "speech-voice", "speech-rate", "copy-pages",
-                                               "confirm-quit", "text-feed", "text-feed-json"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "click-advance", "skip-unread", "auto-wait", "auto-per-char", "volume-music",
+                  "volume-effects", "volume-voice", "mute", "fullscreen", "fullscreen-fit",
+                  "window-scale", "read-aloud", "speech-voice", "speech-rate", "copy-pages",
+                  "confirm-quit", "text-feed", "text-feed-json", "original-toggles"}));
     Settings scripted = Settings::scripted();
     EXPECT_FALSE(scripted.clickAdvances);
     EXPECT_FALSE(scripted.confirmQuit);

@@ -65,7 +65,7 @@ TEST_F(ImportCommand, ImportPrintsProgressAndTheFolder) {
     const Output first = teien("--import '" + zip.string() + "'");
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, game.string() + "\n");
-    EXPECT_NE(first.err.find("teien: 100 % (69 files, "), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("teien: 100 % (100 files, "), std::string::npos) << first.err;
     EXPECT_TRUE(fs::exists(game / "midi" / "ソウマのテーマ.mid"));
 
     const Output again = teien("--import '" + zip.string() + "'");
@@ -127,3 +127,33 @@ TEST_F(ImportCommand, ArchivesOfTheDemoPlayToTheirEnd) {
 }
 
 } // namespace
+
+TEST_F(ImportCommand, ATranslationPackIsFiledUnderItsGamesKey) {
+    const std::string po =
+        "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        "\"Language: fr\\n\"\n\"X-Teien-Scenario: 0123abcd\\n\"\n";
+    const fs::path zip =
+        write("pack.zip", teien::test::zipArchive({{"Traduction/text.po", po},
+                                                   {"Traduction/pictures/Data/a.png", "p"}}));
+    const fs::path to = dir() / "data" / "teien" / "translations" / "0123abcd" / "fr";
+    const Output r = teien("--import '" + zip.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, to.string() + "\n");
+    EXPECT_EQ(readFile(to / "text.po"), po);
+    EXPECT_TRUE(fs::exists(to / "pictures" / "Data" / "a.png"));
+    // Again, as a newer version would be: it replaces the first.
+    EXPECT_EQ(teien("--import '" + zip.string() + "'").status, 0);
+    EXPECT_EQ(readFile(to / "text.po"), po);
+
+    // A key or a language that would name another folder is refused.
+    for (const auto& [language, key] : {std::pair{"fr", "../x"}, std::pair{"../fr", "0123abcd"}}) {
+        const std::string bad = "msgid \"\"\nmsgstr \"\"\n\"Language: " + std::string(language) +
+                                "\\n\"\n\"X-Teien-Scenario: " + key + "\\n\"\n";
+        const Output refused = teien(
+            "--import '" +
+            write("bad.zip", teien::test::zipArchive({{"pack/text.po", bad}})).string() + "'");
+        EXPECT_EQ(refused.status, 1) << bad;
+        EXPECT_NE(refused.err.find("the pack's text.po names no"), std::string::npos)
+            << refused.err;
+    }
+}

@@ -77,6 +77,7 @@ TEST(ComfortMenu, EveryCaptionHasItsJapaneseText) {
         {captions::kClickAdvances, "クリックで進む"},
         {captions::kReadAloud, "読み上げ"},
         {captions::kCopyText, "テキストをコピー"},
+        {captions::kLanguage, "言語"},
         {captions::kVolume, "音量"},
         {captions::kMusic, "音楽"},
         {captions::kEffects, "効果音"},
@@ -122,4 +123,25 @@ TEST(ComfortMenu, ChoosingAnItemCallsBackWithItsIdAndItsKeyDoesNothing) {
     // The key is only shown: no action holds a shortcut of its own.
     for (QAction* action : menu->actions())
         EXPECT_TRUE(action->shortcut().isEmpty());
+}
+
+TEST(ComfortMenu, GroupedItemsGoInTheirSubmenuUnderTheirOwnNames) {
+    Language ja("ja_JP");
+    std::vector<ComfortItem> all = items();
+    all.push_back({"language:", captions::kLanguage, "", true, true, true,
+                   QStringLiteral("原文 / Original"), captions::kLanguage});
+    all.push_back({"language:en", captions::kLanguage, "", true, false, true,
+                   QStringLiteral("English (en)"), captions::kLanguage});
+    std::vector<std::string> chosen;
+    std::unique_ptr<QMenu> menu(BuildComfortMenu(
+        all, [&](const std::string& id) { chosen.push_back(id); }, nullptr));
+    ASSERT_EQ(menu->actions().size(), 4);
+    QMenu* languages = menu->actions().at(3)->menu();
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(menu->actions().at(3)->text(), "言語");
+    ASSERT_EQ(languages->actions().size(), 2);
+    EXPECT_EQ(languages->actions().at(0)->text(), "原文 / Original");
+    EXPECT_TRUE(languages->actions().at(0)->isChecked());
+    languages->actions().at(1)->trigger();
+    EXPECT_EQ(chosen, (std::vector<std::string>{"language:en"}));
 }

@@ -107,7 +107,7 @@ TEST(WindowComforts, RightButtonOpensTheMenuAndItsItemsAct) {
     EXPECT_EQ(texts.join("|").toStdString(),
               "Backlog\tPgUp|Skip\tTab|Skip unread text|Auto\tA|Hide text\tH|Fullscreen\tF11|"
               "Fit: whole scale|Fit: fill smoothly|Fit: sharp fill|Volume…|Settings…\tCtrl+,|"
-              "Click to read on|Read aloud\tV|Copy text\tShift+C");
+              "Click to read on|Read aloud\tV|Copy text\tShift+C|Language");
     menu->actions().at(3)->trigger(); // Auto
     menu->close();
     EXPECT_TRUE(o.reader().autoMode());

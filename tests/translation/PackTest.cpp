@@ -1,0 +1,166 @@
+// Translation packs as files: where they are found, which one a player gets first, the choice
+// kept per game, what --check finds in one, and how translated lines break.
+#include "translation/Pack.h"
+#include "check/Checker.h"
+#include "platform/TextWrap.h"
+#include "support/Harness.h"
+#include "translation/Packs.h"
+#include "translation/ScriptText.h"
+
+#include <QFont>
+#include <QImage>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace teien;
+using test::TempGame;
+using translation::PackPlace;
+
+namespace {
+const std::string kHeader =
+    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\"X-Teien-Scenario: %s\\n\"\n\n";
+
+std::string po(const std::string& key, const std::string& entries) {
+    std::string h = kHeader;
+    h.replace(h.find("%s"), 2, key);
+    return h + entries;
+}
+
+std::string entry(std::size_t offset, const std::string& msgid, const std::string& msgstr,
+                  const std::string& flags = "") {
+    return flags + "msgctxt \"" + std::to_string(offset) + "\"\nmsgid \"" + msgid +
+           "\"\nmsgstr \"" + msgstr + "\"\n\n";
+}
+} // namespace
+
+TEST(Packs, FoundGivenFirstThenBesideTheGameThenThePlayersOwn) {
+    TempGame game;
+    const std::filesystem::path user = game.dir().string() + ".packs";
+    game.write("translations/en/text.po", "");
+    game.write("translations/fr/text.po", "");
+    game.write("translations/notes/text.po", ""); // not a language
+    game.write("translations/de/README", "");     // no text.po
+    TempGame other;
+    other.write("mine/text.po", "");
+    std::filesystem::create_directories(user / "KEY" / "en");
+    std::filesystem::create_directories(user / "KEY" / "pt_BR");
+    for (const char* l : {"en", "pt_BR"})
+        std::ofstream(user / "KEY" / l / "text.po") << "";
+    const auto packs = translation::FindPacks(game.dir(), "KEY", user, other / "mine");
+    std::vector<std::string> found;
+    for (const PackPlace& p : packs)
+        found.push_back(p.language + "@" + p.folder.parent_path().filename().string());
+    const std::vector<std::string> expected = {"mine@" + other.dir().filename().string(),
+                                               "en@translations", "fr@translations", "pt_BR@KEY"};
+    EXPECT_EQ(found, expected);
+    std::filesystem::remove_all(user);
+}
+
+TEST(Packs, TheSystemLanguagePicksAPackOrTheOriginal) {
+    const std::vector<PackPlace> packs = {{"en", {}}, {"pt_BR", {}}, {"zh_CN", {}}};
+    struct Case {
+        std::vector<std::string> wanted;
+        const char* picked;
+    };
+    const Case cases[] = {{{"en-GB", "en"}, "en"},    {{"pt-BR"}, "pt_BR"},
+                          {{"pt-PT", "pt"}, "pt_BR"}, {{"zh-Hans-CN", "zh"}, "zh_CN"},
+                          {{"ja-JP", "en-US"}, ""},   {{"de-DE", "fr"}, ""},
+                          {{"de-DE", "en-US"}, "en"}, {{}, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(translation::PickLanguage(packs, c.wanted), c.picked) << c.wanted.size();
+}
+
+TEST(Packs, TheLanguageIsKeptPerGame) {
+    TempGame game;
+    const auto file = game / "config/languages.conf";
+    EXPECT_FALSE(translation::ChosenLanguage(file, "AAAA"));
+    ASSERT_TRUE(translation::KeepLanguage(file, "AAAA", "en"));
+    ASSERT_TRUE(translation::KeepLanguage(file, "BBBB", ""));
+    ASSERT_TRUE(translation::KeepLanguage(file, "AAAA", "fr"));
+    EXPECT_EQ(translation::ChosenLanguage(file, "AAAA"), "fr");
+    EXPECT_EQ(translation::ChosenLanguage(file, "BBBB"), ""); // the original, chosen
+    EXPECT_FALSE(translation::KeepLanguage(file, "A=B", "en"));
+}
+
+TEST(Packs, ABrokenTextPoIsAFaultNotAnExit) {
+    TempGame game;
+    for (const char* broken :
+         {"msgid \"unterminated\n", "msgctxt \"1\"\nmsgstr \"x\"\n", "\xff\xfe garbage \"\"\"\n"}) {
+        game.write("en/text.po", broken);
+        std::string fault;
+        EXPECT_FALSE(translation::LoadPack(game / "en", fault)) << broken;
+        EXPECT_NE(fault.find("text.po"), std::string::npos) << fault;
+    }
+    std::string fault;
+    EXPECT_FALSE(translation::LoadPack(game / "none", fault));
+}
+
+TEST(Packs, WordsWrapAtSpacesAndALongWordBreaksWhereItMust) {
+    test::ensureApp();
+    QFont f("DejaVu Sans");
+    f.setPixelSize(20);
+    const QFontMetrics fm(f);
+    const int width = fm.horizontalAdvance("aaaa bbbb");
+    EXPECT_EQ(WrapLines("aaaa bbbb cccc", fm, width, true),
+              (std::vector<QString>{"aaaa bbbb", "cccc"}));
+    EXPECT_EQ(WrapLines("aaaa\n\nbb", fm, width, true), (std::vector<QString>{"aaaa", "", "bb"}));
+    const auto broken = WrapLines("x " + QString(40, 'w'), fm, width, true);
+    ASSERT_GE(broken.size(), 3u);
+    EXPECT_EQ(broken.front(), "x");
+    for (const QString& line : broken)
+        EXPECT_LE(fm.horizontalAdvance(line), width) << line.toStdString();
+    // By character, blanks and all, as the game's own labels.
+    EXPECT_EQ(WrapLines("ab cd", fm, fm.horizontalAdvance("ab "), false),
+              (std::vector<QString>{"ab ", "cd"}));
+}
+
+TEST(Packs, CheckFindsMissingFuzzyObsoleteFormatOverflowAndPictures) {
+    test::ensureApp();
+    TempGame game;
+    const std::string story =
+        "一頁\n.\n二頁\n.\n三頁\n.\n四頁\n.\n五頁\n.s\nSkip\nはい\nSkip\nいいえ\n-\n";
+    game.write("datafile", test::gameText(story));
+    const auto entries = translation::ScriptEntries(test::gameText(story));
+    ASSERT_EQ(entries.size(), 7u);
+    const std::string longText(60, 'w');
+    std::string text = entry(entries[0].offset, "一頁", "Page one") +
+                       entry(entries[1].offset, "二頁", "Page two", "#, fuzzy\n") +
+                       entry(entries[2].offset, "三頁が変わった", "Page three") +
+                       // Overflows: four paragraphs where three lines fit.
+                       entry(entries[3].offset, "四頁", "1\\n2\\n3\\nfour and more") +
+                       // Begins with a line break where the original does not.
+                       entry(entries[4].offset, "五頁", "\\nFive") +
+                       entry(entries[5].offset, "はい", "Yes") + entry(999, "消えた", "Gone");
+    // entries[6], いいえ, is missing.
+    game.write("en/text.po", po("0000", text));
+    QImage small(10, 10, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    std::filesystem::create_directories(game / "en/pictures/Data");
+    ASSERT_TRUE(small.save(QString::fromStdString((game / "en/pictures/Data/題字.jpg").string())));
+    ASSERT_TRUE(small.save(QString::fromStdString((game / "en/pictures/Data/none.png").string())));
+
+    std::vector<std::string> lines;
+    for (const check::Problem& p : check::CheckTranslation(game.dir(), game / "en"))
+        lines.push_back(check::FormatProblem(p));
+    const auto has = [&](const std::string& start, const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(start, 0) == 0 && l.find(part) != std::string::npos;
+        });
+    };
+    std::string all;
+    for (const auto& l : lines)
+        all += l + "\n";
+    EXPECT_TRUE(has("text.po: warning: made for the scenario 0000", "")) << all;
+    EXPECT_TRUE(has("datafile:3: warning: page translation is fuzzy", "")) << all;
+    EXPECT_TRUE(has("datafile:5: warning: obsolete (msgctxt", "三頁が変わった")) << all;
+    EXPECT_TRUE(has("datafile:7: error: page translation does not fit the text window",
+                    "1 line too many: \"four and more\""))
+        << all;
+    EXPECT_TRUE(has("text.po", "error: ")) << all; // the line break at the start
+    EXPECT_TRUE(has("datafile:14: warning: choice caption not translated", "いいえ")) << all;
+    EXPECT_TRUE(has("text.po: warning: obsolete (msgctxt \"999\")", "消えた")) << all;
+    EXPECT_TRUE(has("pictures/Data/題字.jpg: error: is 10x10", "")) << all;
+    EXPECT_TRUE(has("pictures/Data/none.png: warning: the game has no such picture", "")) << all;
+    EXPECT_FALSE(has("datafile:1:", "")) << all;
+}

@@ -1,0 +1,165 @@
+// Playing in a translation pack: what is drawn, copied and fed changes; the game does not.
+#include "support/Harness.h"
+#include "translation/ScriptText.h"
+
+#include <QImage>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace teien;
+using test::RunResult;
+using test::runScript;
+using test::TempGame;
+
+namespace {
+
+const std::string kStory =
+    "一頁\n.\n二頁\n.\n三頁\n.\n問い\n.s\nSkip\nはい\nSkip\nいいえ\n-\n四頁\n.\n";
+
+std::size_t offsetOf(const std::string& text) {
+    for (const auto& e : translation::ScriptEntries(test::gameText(kStory)))
+        if (e.text == text) return e.offset;
+    ADD_FAILURE() << text;
+    return 0;
+}
+
+std::string entry(const std::string& source, const std::string& translation, bool fuzzy = false,
+                  const std::string& msgid = "") {
+    return std::string(fuzzy ? "#, fuzzy\n" : "") + "msgctxt \"" +
+           std::to_string(offsetOf(source)) + "\"\nmsgid \"" + (msgid.empty() ? source : msgid) +
+           "\"\nmsgstr \"" + translation + "\"\n\n";
+}
+
+const std::string kHeader =
+    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\"Language: en\\n\"\n\n";
+
+// Page one and three translated, page two fuzzy, page four made for other text, the first
+// caption translated and the second left out.
+void writePack(TempGame& game) {
+    game.write("datafile", test::gameText(kStory));
+    game.write("translations/en/text.po",
+               kHeader + entry("一頁", "Page one") + entry("二頁", "Page two", true) +
+                   entry("三頁", "A page that is long enough to run well past the end of one line "
+                                 "of the text window") +
+                   entry("四頁", "Page four", false, "別の頁") + entry("はい", "Yes"));
+}
+
+const std::string kPlay = "wait 3000\nclick NewGameImage\ndump\n"
+                          "key Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
+                          "key Shift+C\nkey 1\ndump\nkey Shift+C\n";
+
+std::vector<std::string> gameLines(const RunResult& r) {
+    std::vector<std::string> out;
+    for (const std::string& l : r.trace)
+        if (l.rfind("control ", 0) == 0 || l.rfind("menu ", 0) == 0 || l.rfind("reader ", 0) == 0 ||
+            l.rfind("write ", 0) == 0)
+            out.push_back(l);
+    return out;
+}
+
+} // namespace
+
+TEST(PlayInLanguage, TranslatedWhereThePackHasItOriginalElseAndTheGameUnchanged) {
+    TempGame game;
+    writePack(game);
+    const RunResult original = runScript(game, "option text-feed ws\n" + kPlay);
+    const RunResult english = runScript(game, "option text-feed ws\noption language en\n" + kPlay);
+    ASSERT_EQ(original.status, 0) << original.errors;
+    ASSERT_EQ(english.status, 0) << english.errors;
+
+    EXPECT_EQ(gameLines(original), gameLines(english));
+    EXPECT_TRUE(original.starting("view ").empty());
+
+    auto view = english.starting("view ");
+    ASSERT_EQ(view.size(), 5u) << ::testing::PrintToString(view);
+    // Wrapped at a space into two lines of the text window.
+    const std::string wrapped = view[2];
+    const auto cut = wrapped.find("\\n");
+    ASSERT_NE(cut, std::string::npos) << wrapped;
+    EXPECT_EQ(wrapped.find("\\n", cut + 1), std::string::npos) << wrapped;
+    EXPECT_EQ(wrapped.substr(0, cut) + " " + wrapped.substr(cut + 2),
+              "view text \"A page that is long enough to run well past the end of one line of the "
+              "text window\"");
+    view.erase(view.begin() + 2);
+    const std::vector<std::string> expected = {"view text \"Page one\"",
+                                               "view text \"二頁\"", // fuzzy
+                                               "view caption 0 \"Yes\"",
+                                               "view text \"四頁\""}; // made for other text
+    EXPECT_EQ(view, expected);
+    const auto fed = english.starting("feed ");
+    ASSERT_EQ(fed.size(), 5u);
+    EXPECT_EQ(fed[0], "feed \"Page one\"");
+    EXPECT_EQ(fed[1], "feed \"二頁\"");
+    EXPECT_EQ(fed[3], "feed \"Yes\\nいいえ\"");
+    EXPECT_EQ(fed[4], "feed \"四頁\"");
+    const auto copied = english.starting("clipboard ");
+    EXPECT_EQ(copied,
+              (std::vector<std::string>{"clipboard \"1: Yes\\n2: いいえ\"", "clipboard \"四頁\""}));
+}
+
+TEST(PlayInLanguage, TShowsTheOriginalWhileHeldOrAsAToggle) {
+    TempGame game;
+    writePack(game);
+    const RunResult r = runScript(
+        game, "option language en\nwait 3000\nclick NewGameImage\nkeydown T\ndump\nkeyup T\n"
+              "dump\noption original-toggles 1\nkey T\ndump\nkey T\ndump\n"
+              "option language original\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto view = r.starting("view ");
+    EXPECT_EQ(view, (std::vector<std::string>{"view text \"Page one\"", "view text \"Page one\""}));
+    // The dumps in between: held, let go, toggled on, toggled off, the original again.
+    std::vector<int> dumps;
+    for (int i = 0; i < int(r.trace.size()); ++i)
+        if (r.trace[i].rfind("reader ", 0) == 0) dumps.push_back(i);
+    ASSERT_EQ(dumps.size(), 5u);
+    const auto viewAfter = [&](int d) {
+        return d + 1 < int(r.trace.size()) && r.trace[d + 1].rfind("view text", 0) == 0;
+    };
+    EXPECT_FALSE(viewAfter(dumps[0]));
+    EXPECT_TRUE(viewAfter(dumps[1]));
+    EXPECT_FALSE(viewAfter(dumps[2]));
+    EXPECT_TRUE(viewAfter(dumps[3]));
+    EXPECT_FALSE(viewAfter(dumps[4]));
+}
+
+TEST(PlayInLanguage, ThePacksPicturesReplaceTheGamesAtOnceAndBack) {
+    TempGame game;
+    writePack(game);
+    // The first picture the game shows, in a colour of its own.
+    QImage original;
+    ASSERT_TRUE(original.load(QString::fromStdString((game / "Data/題字.jpg").string())));
+    QImage red(original.size(), QImage::Format_RGB32);
+    red.fill(Qt::red);
+    std::filesystem::create_directories(game / "translations/en/pictures/data");
+    ASSERT_TRUE(red.save(
+        QString::fromStdString((game / "translations/en/pictures/data/題字.png").string()), "PNG"));
+    // By the game's name, whatever its case.
+    std::filesystem::rename(game / "translations/en/pictures/data/題字.png",
+                            game / "translations/en/pictures/data/題字.JPG");
+    const RunResult r = runScript(game, "screenshot original.png\noption language en\n"
+                                        "screenshot en.png\noption language original\n"
+                                        "screenshot back.png\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto pixel = [&](const char* file) {
+        return QImage(QString::fromStdString((game / file).string())).pixel(320, 240);
+    };
+    EXPECT_NE(pixel("original.png"), QColor(Qt::red).rgb());
+    EXPECT_EQ(pixel("en.png"), QColor(Qt::red).rgb());
+    EXPECT_EQ(pixel("back.png"), pixel("original.png"));
+    // The control still names the game's own picture.
+    EXPECT_TRUE(std::any_of(r.trace.begin(), r.trace.end(), [](const std::string& l) {
+        return l.rfind("control Picture1 ", 0) == 0 &&
+               l.find("picture=\"%GAME%\\Data\\題字.jpg\"") != std::string::npos;
+    }));
+}
+
+TEST(PlayInLanguage, ABrokenPackIsReportedAndTheOriginalPlays) {
+    TempGame game;
+    writePack(game);
+    game.write("translations/en/text.po", "msgid \"unterminated\nmsgstr \n\"\"\"\n");
+    const RunResult r = runScript(game, "wait 3000\nclick NewGameImage\noption language en\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("no option \"language\" with the value \"en\""), std::string::npos);
+    EXPECT_TRUE(r.starting("view ").empty());
+}
