@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <fstream>
 #include <malloc.h>
 
@@ -32,13 +33,16 @@ std::filesystem::path writePack(const QTemporaryDir& dir, int n) {
 }
 } // namespace
 
+// As at every start after the first: from the cache of the unchanged text.po.
 static void LoadAPackOf20000Entries(benchmark::State& state) {
     QTemporaryDir dir;
+    setenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8().constData(), 1);
     const auto folder = writePack(dir, 20000);
+    std::string fault;
+    if (!translation::LoadPack(folder, fault)) state.SkipWithError(fault.c_str());
     std::size_t heap = 0;
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;
-        std::string fault;
         auto pack = translation::LoadPack(folder, fault);
         if (!pack) state.SkipWithError(fault.c_str());
         const translation::Translation t(std::move(*pack));
@@ -48,6 +52,23 @@ static void LoadAPackOf20000Entries(benchmark::State& state) {
     state.counters["heap_MB"] = double(heap) / (1024.0 * 1024.0);
 }
 BENCHMARK(LoadAPackOf20000Entries)->Unit(benchmark::kMillisecond);
+
+// The first start with a new or changed text.po: gettext's library reads it.
+static void LoadAPackOf20000EntriesTheFirstTime(benchmark::State& state) {
+    QTemporaryDir dir;
+    setenv("XDG_CACHE_HOME", dir.filePath("cache").toUtf8().constData(), 1);
+    const auto folder = writePack(dir, 20000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir.filePath("cache").toStdString());
+        state.ResumeTiming();
+        std::string fault;
+        auto pack = translation::LoadPack(folder, fault);
+        if (!pack) state.SkipWithError(fault.c_str());
+        benchmark::DoNotOptimize(pack->entries.size());
+    }
+}
+BENCHMARK(LoadAPackOf20000EntriesTheFirstTime)->Unit(benchmark::kMillisecond);
 
 static void LayOutOneTranslatedPage(benchmark::State& state) {
     QTemporaryDir dir;

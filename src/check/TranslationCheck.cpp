@@ -67,7 +67,7 @@ std::vector<Problem> CheckTranslation(const fs::path& game, const fs::path& pack
     std::vector<Problem> out;
     const std::string po = "text.po";
     std::string fault;
-    auto pack = translation::LoadPack(packDir, fault, true);
+    auto pack = translation::LoadPack(packDir, fault, translation::PackUse::Check);
     if (!pack) {
         out.push_back({po, 0, Severity::Error, fault});
         return out;

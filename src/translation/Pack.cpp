@@ -1,9 +1,13 @@
 #include "translation/Pack.h"
 
+#include "platform/GameFolder.h"
+#include "translation/PackCache.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <regex>
+#include <xxhash.h>
 
 namespace teien::translation {
 
@@ -32,8 +36,11 @@ bool IsLanguageTag(const std::string& name) {
     return std::regex_match(name, tag);
 }
 
-std::optional<Pack> LoadPack(const std::filesystem::path& folder, std::string& fault,
-                             bool checkFormat) {
+std::uint64_t SourceHash(std::string_view text) {
+    return XXH3_64bits(text.data(), text.size());
+}
+
+std::optional<Pack> LoadPack(const std::filesystem::path& folder, std::string& fault, PackUse use) {
     Pack pack;
     pack.folder = folder;
     pack.language = folder.filename().string();
@@ -47,6 +54,17 @@ std::optional<Pack> LoadPack(const std::filesystem::path& folder, std::string& f
             pack.font = e.path();
             break;
         }
+
+    std::filesystem::path cache;
+    if (use == PackUse::Play) {
+        try {
+            cache = PackCacheFile(readFileBytes(pack.textFile()));
+        } catch (const std::system_error& e) {
+            fault = pack.textFile().string() + ": " + e.code().message();
+            return std::nullopt;
+        }
+        if (ReadPackCache(cache, pack)) return pack;
+    }
 
     PoErrors errors;
     const std::unique_ptr<std::remove_pointer_t<po_file_t>, void (*)(po_file_t)> file(
@@ -82,14 +100,17 @@ std::optional<Pack> LoadPack(const std::filesystem::path& folder, std::string& f
             pack.unkeyed.emplace_back(id);
             continue;
         }
-        pack.entries.insert_or_assign(
-            *offset, PackEntry{id, po_message_msgstr(m), po_message_is_fuzzy(m) != 0, line});
+        pack.entries.insert_or_assign(*offset, PackEntry{use == PackUse::Check ? id : "",
+                                                         po_message_msgstr(m), SourceHash(id),
+                                                         po_message_is_fuzzy(m) != 0, line});
     }
     po_message_iterator_free(it);
-    if (checkFormat) {
+    if (use == PackUse::Check) {
         PoErrors checks;
         po_file_check_all(file.get(), checks.handler());
         pack.problems = checks.problems();
+    } else {
+        WritePackCache(cache, pack);
     }
     return pack;
 }

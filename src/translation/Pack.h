@@ -5,17 +5,20 @@
 #include "translation/PoErrors.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace teien::translation {
 
 struct PackEntry {
-    std::string source;      // msgid: the original text
-    std::string translation; // msgstr; empty when not yet translated
+    std::string source;           // msgid, the original text; kept only for a check
+    std::string translation;      // msgstr; empty when not yet translated
+    std::uint64_t sourceHash = 0; // of msgid, to tell whether the scenario still has that text
     bool fuzzy = false;
     int scenarioLine = 0; // its "#: datafile:N" reference; 0 when it has none
 };
@@ -33,10 +36,18 @@ struct Pack {
     std::filesystem::path textFile() const { return folder / "text.po"; }
 };
 
-// Reads folder/text.po through libgettextpo; with checkFormat, the library also checks every
-// entry's format. Nothing (and fault set) when text.po is missing or cannot be parsed.
+enum class PackUse {
+    Play, // the entries as the player needs them, from the cache when text.po is unchanged
+    Check // every source kept, and every entry's format checked by gettext's library
+};
+
+// Reads folder/text.po through libgettextpo. Nothing (and fault set) when text.po is missing or
+// cannot be parsed.
 std::optional<Pack> LoadPack(const std::filesystem::path& folder, std::string& fault,
-                             bool checkFormat = false);
+                             PackUse use = PackUse::Play);
+
+// The hash an entry's source is known by.
+std::uint64_t SourceHash(std::string_view text);
 
 // "en", "pt_BR", "zh-Hant", "sr@latin".
 bool IsLanguageTag(const std::string& name);

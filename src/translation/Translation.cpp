@@ -16,19 +16,16 @@ std::string baseOf(const std::string& language) {
 }
 
 // The game shows a page as lines each ending in CR LF; its entry joins them with LF.
-bool sameText(const std::string& shown, const std::string& entry) {
-    std::size_t i = 0, j = 0;
+std::string entryText(const std::string& shown) {
+    std::string out;
+    out.reserve(shown.size());
     std::size_t end = shown.size();
     if (end >= 2 && shown.compare(end - 2, 2, "\r\n") == 0) end -= 2;
-    while (i < end && j < entry.size()) {
-        if (shown.compare(i, 2, "\r\n") == 0 && entry[j] == '\n') {
-            i += 2;
-            ++j;
-        } else if (shown[i++] != entry[j++]) {
-            return false;
-        }
+    for (std::size_t i = 0; i < end; ++i) {
+        if (shown[i] == '\r' && i + 1 < end && shown[i + 1] == '\n') continue;
+        out += shown[i];
     }
-    return i == end && j == entry.size();
+    return out;
 }
 } // namespace
 
@@ -66,7 +63,8 @@ const std::string* Translation::find(std::size_t offset, const std::string& sour
     const auto it = pack_.entries.find(offset);
     if (it == pack_.entries.end()) return nullptr;
     const PackEntry& e = it->second;
-    if (e.fuzzy || e.translation.empty() || !sameText(source, e.source)) return nullptr;
+    if (e.fuzzy || e.translation.empty() || SourceHash(entryText(source)) != e.sourceHash)
+        return nullptr;
     return &e.translation;
 }
 

@@ -4,6 +4,7 @@
 #include "check/Checker.h"
 #include "platform/TextWrap.h"
 #include "support/Harness.h"
+#include "translation/PackCache.h"
 #include "translation/Packs.h"
 #include "translation/ScriptText.h"
 
@@ -163,4 +164,43 @@ TEST(Packs, CheckFindsMissingFuzzyObsoleteFormatOverflowAndPictures) {
     EXPECT_TRUE(has("pictures/Data/題字.jpg: error: is 10x10", "")) << all;
     EXPECT_TRUE(has("pictures/Data/none.png: warning: the game has no such picture", "")) << all;
     EXPECT_FALSE(has("datafile:1:", "")) << all;
+}
+
+TEST(Packs, TheCacheServesTheNextStartAndADamagedOneIsReadAfresh) {
+    TempGame game;
+    const auto write = [&](const char* translation) {
+        game.write("en/text.po", po("KEY", entry(12, "頁", translation, "#: datafile:3\n") +
+                                               entry(40, "問", "Q", "#, fuzzy\n")));
+        return translation::PackCacheFile(game.read("en/text.po"));
+    };
+    const auto load = [&] {
+        std::string fault;
+        auto pack = translation::LoadPack(game / "en", fault);
+        EXPECT_TRUE(pack) << fault;
+        return pack ? *pack : translation::Pack{};
+    };
+    const auto expectRead = [](const translation::Pack& p, const char* translation) {
+        EXPECT_EQ(p.scenarioKey, "KEY");
+        ASSERT_EQ(p.entries.size(), 2u);
+        EXPECT_EQ(p.entries.at(12).translation, translation);
+        EXPECT_EQ(p.entries.at(12).sourceHash, translation::SourceHash("頁"));
+        EXPECT_EQ(p.entries.at(12).scenarioLine, 3);
+        EXPECT_TRUE(p.entries.at(40).fuzzy);
+    };
+    const auto cache = write("Page");
+    std::filesystem::remove(cache);
+    expectRead(load(), "Page");
+    ASSERT_TRUE(std::filesystem::exists(cache));
+    // The next start reads the cache, not text.po.
+    translation::Pack cached = load();
+    cached.entries.at(12).translation = "Cached";
+    ASSERT_TRUE(translation::WritePackCache(cache, cached));
+    expectRead(load(), "Cached");
+    for (const std::string& damaged : {std::string("TEIENPK1\xff"), std::string()}) {
+        std::ofstream(cache, std::ios::binary | std::ios::trunc) << damaged;
+        expectRead(load(), "Page");
+    }
+    // A changed text.po is read afresh.
+    write("A page");
+    expectRead(load(), "A page");
 }
