@@ -37,8 +37,13 @@ void checkPictures(const fs::path& game, const fs::path& pictures, std::vector<P
     const GameFolder folder(game);
     for (auto it = fs::recursive_directory_iterator(pictures, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec || !it->is_regular_file(ec)) continue;
         const fs::path relative = it->path().lexically_relative(pictures);
+        // The player's own pictures, by control name: not the game's files.
+        if (it.depth() == 0 && relative == "design") {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (ec || !it->is_regular_file(ec)) continue;
         std::string gamePath = GameFolder::kRoot;
         for (const auto& part : relative)
             gamePath += "\\" + sjis::fromUtf8(part.string());

@@ -112,6 +112,9 @@ Reader::Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::
     modeMark_.backColor = 0x000000;
     modeMark_.opaque = true;
     modeMark_.font.pixelSize = 13;
+    // The player's own pictures, as the window was made: a translation may redraw them.
+    for (const Control* c : w_.controls())
+        if (c->picturePath == "design") designArt_.emplace(c->picture.cacheKey(), c->name);
     applyGains();
 }
 
@@ -756,6 +759,7 @@ void Reader::choose(const std::string& id) {
 
 std::vector<Control*> Reader::painted() {
     std::vector<Control*> out;
+    drawnPictures_.clear();
     const bool backlogOpen = backlog_.isOpen();
     int top = 0;
     for (Control* c : w_.controls()) {

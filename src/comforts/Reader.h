@@ -13,7 +13,9 @@
 #include "translation/Packs.h"
 #include "translation/Translation.h"
 
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -247,6 +249,8 @@ class Reader {
     std::unique_ptr<translation::Translation> translation_; // null: the original
     bool showOriginal_ = false;                             // T held or toggled on
     Control drawnText_, drawnCaption_[2], drawnBacklog_;
+    std::map<qint64, std::string> designArt_; // the player's own pictures, by cache key
+    std::deque<Control> drawnPictures_;
 };
 
 } // namespace teien::comforts

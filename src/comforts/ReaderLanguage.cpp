@@ -97,6 +97,18 @@ const std::string& Reader::backlogText() const {
 }
 
 void Reader::pushTranslated(std::vector<Control*>& out, Control* c) {
+    if (translation_ && c->picturePath == "design") {
+        const auto art = designArt_.find(c->picture.cacheKey());
+        if (art != designArt_.end()) {
+            const QImage& redrawn = translation_->designPicture(art->second);
+            if (!redrawn.isNull()) {
+                drawnPictures_.push_back(*c);
+                drawnPictures_.back().picture = redrawn;
+                out.push_back(&drawnPictures_.back());
+                return;
+            }
+        }
+    }
     if (translation_ && !showOriginal_ && story()) {
         Control* drawn = nullptr;
         if (c == &w_.Label1 && &pageText() != &w_.Label1.caption)

@@ -93,6 +93,21 @@ int Translation::overflow(const Control& box, const std::string& text) const {
     return std::max(0, int(lines(box, text).size()) - fit);
 }
 
+const QImage& Translation::designPicture(const std::string& controlName) const {
+    const auto known = design_.find(controlName);
+    if (known != design_.end()) return known->second;
+    QImage& image = design_[controlName];
+    if (pictures_)
+        for (const char* ext : {".png", ".jpg", ".bmp"}) {
+            const auto file = pack_.folder / "pictures" / "design" / (controlName + ext);
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec) &&
+                image.load(QString::fromStdString(file.string())))
+                break;
+        }
+    return image;
+}
+
 std::filesystem::path Translation::picture(const std::string& gamePath) const {
     if (!pictures_) return {};
     return GameFolder(pack_.folder / "pictures").find(gamePath);

@@ -5,9 +5,11 @@
 #include "translation/Pack.h"
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ class Translation {
 
     // The replacement for a game picture ("%GAME%\Data\題名.jpg"), or empty.
     std::filesystem::path picture(const std::string& gamePath) const;
+    // The replacement for the player's own picture of a control ("Master(0)", "EndImage"):
+    // pictures/design/NAME.png; a null image when the pack has none.
+    const QImage& designPicture(const std::string& controlName) const;
 
     const std::string& family() const { return family_; }
     bool wordWrap() const { return words_; }
@@ -45,6 +50,7 @@ class Translation {
     std::string family_;
     bool words_ = true;
     bool pictures_ = false;
+    mutable std::map<std::string, QImage> design_;
 };
 
 // Whether a language is written with spaces between its words.

@@ -140,6 +140,9 @@ TEST(Packs, CheckFindsMissingFuzzyObsoleteFormatOverflowAndPictures) {
     std::filesystem::create_directories(game / "en/pictures/Data");
     ASSERT_TRUE(small.save(QString::fromStdString((game / "en/pictures/Data/題字.jpg").string())));
     ASSERT_TRUE(small.save(QString::fromStdString((game / "en/pictures/Data/none.png").string())));
+    std::filesystem::create_directories(game / "en/pictures/design");
+    ASSERT_TRUE(
+        small.save(QString::fromStdString((game / "en/pictures/design/EndImage.png").string())));
 
     std::vector<std::string> lines;
     for (const check::Problem& p : check::CheckTranslation(game.dir(), game / "en"))
@@ -164,6 +167,7 @@ TEST(Packs, CheckFindsMissingFuzzyObsoleteFormatOverflowAndPictures) {
     EXPECT_TRUE(has("pictures/Data/題字.jpg: error: is 10x10", "")) << all;
     EXPECT_TRUE(has("pictures/Data/none.png: warning: the game has no such picture", "")) << all;
     EXPECT_FALSE(has("datafile:1:", "")) << all;
+    EXPECT_FALSE(has("pictures/design", "")) << all; // the player's own, by control name
 }
 
 TEST(Packs, TheCacheServesTheNextStartAndADamagedOneIsReadAfresh) {

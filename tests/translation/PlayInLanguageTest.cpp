@@ -163,3 +163,26 @@ TEST(PlayInLanguage, ABrokenPackIsReportedAndTheOriginalPlays) {
     EXPECT_NE(r.errors.find("no option \"language\" with the value \"en\""), std::string::npos);
     EXPECT_TRUE(r.starting("view ").empty());
 }
+
+TEST(PlayInLanguage, ThePlayersOwnPicturesAreRedrawnByControlName) {
+    TempGame game;
+    writePack(game);
+    QImage blue(640, 480, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    std::filesystem::create_directories(game / "translations/en/pictures/design");
+    ASSERT_TRUE(blue.save(
+        QString::fromStdString((game / "translations/en/pictures/design/Master(0).png").string())));
+    // The title shows the built-in art of Master(0): in English, the pack's.
+    const RunResult r = runScript(game, "wait 3000\nscreenshot ja.png\noption language en\n"
+                                        "screenshot en.png\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto pixel = [&](const char* file) {
+        return QImage(QString::fromStdString((game / file).string())).pixel(320, 100);
+    };
+    EXPECT_NE(pixel("ja.png"), QColor(Qt::blue).rgb());
+    EXPECT_EQ(pixel("en.png"), QColor(Qt::blue).rgb());
+    EXPECT_TRUE(std::any_of(r.trace.begin(), r.trace.end(), [](const std::string& l) {
+        return l.rfind("control Picture1 ", 0) == 0 &&
+               l.find("picture=\"design\"") != std::string::npos;
+    }));
+}
