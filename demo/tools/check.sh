@@ -56,7 +56,8 @@ iconv -f CP932 -t UTF-8 datafile | tr -d '\r' | while IFS= read -r line; do
 done
 
 # the English translation pack: text.po complete and fitting the text window,
-# and each picture the same size and format as the game's picture it replaces
+# each picture the same size and format as the game's picture it replaces,
+# and the pictures that replace the player's own (design/)
 EN=translations/en
 [ -f "$EN/text.po" ] || fail "$EN/text.po missing"
 msgfmt --check -o /dev/null "$EN/text.po" || fail "$EN/text.po does not pass msgfmt --check"
@@ -67,11 +68,25 @@ for f in 001.jpg 002.jpg 003.jpg 011.jpg smallsize/001.jpg smallsize/002.jpg sma
          load1.bmp load2.bmp load3.bmp load4.bmp load5.bmp load6.bmp; do
   [ -f "$EN/pictures/Data/$f" ] || fail "no English picture for Data/$f"
 done
-find "$EN/pictures" -type f | while IFS= read -r f; do
+find "$EN/pictures" -type f ! -path "$EN/pictures/design/*" | while IFS= read -r f; do
   orig=${f#"$EN/pictures/"}
   [ -f "$orig" ] || fail "$f replaces no picture of the game"
   [ "$(file -b "$f")" = "$(file -b "$orig")" ] || fail "$f is $(file -b "$f"), unlike $orig: $(file -b "$orig")"
   size_is "$f" "$(identify -format '%wx%h' "$orig")"
+done
+
+# the player's own pictures, replaced by control name: its title art and its Quit button
+for d in "Master(0) 640x480" "EndImage 211x26"; do
+  f="$EN/pictures/design/${d% *}.png"
+  [ -f "$f" ] || fail "no English picture for the player's ${d% *}"
+  size_is "$f" "${d#* }"
+  file -b "$f" | grep -q '^PNG image data, .*, 8-bit/color RGB' || fail "$f is $(file -b "$f"), not an 8-bit RGB PNG"
+done
+find "$EN/pictures/design" -type f | while IFS= read -r f; do
+  case "${f#"$EN/pictures/design/"}" in
+    "Master(0).png" | EndImage.png) ;;
+    *) fail "$f replaces no picture of the player" ;;
+  esac
 done
 
 kb=$(du -sk . | cut -f1)

@@ -9,6 +9,10 @@ Each picture that carries Japanese lettering is drawn a second time with
 English lettering (DejaVu Sans and DejaVu Serif) into the English
 translation pack, translations/en/pictures/, under the same relative path
 (Data/題名.jpg, Data/smallsize/nothing.jpg, ...), same size and format.
+Two more English pictures replace the player's own title art and its Quit
+button, which it draws itself: they go to
+translations/en/pictures/design/ under the control's name (Master(0).png,
+EndImage.png) and copy the player's drawing with only the lettering changed.
 Usage: make_pictures.py GAME_DIR
 """
 import math
@@ -30,6 +34,7 @@ SERIF_ITALIC = DEJAVU + "DejaVuSerif-Italic.ttf"
 EN = os.path.join(GAME, "translations", "en", "pictures")
 EN_DATA = os.path.join(EN, "Data")
 EN_SMALL = os.path.join(EN_DATA, "smallsize")
+EN_DESIGN = os.path.join(EN, "design")
 W, H = 640, 480
 
 
@@ -46,6 +51,11 @@ def save_jpg(args, path, size=None):
 
 def save_bmp(args, path):
     convert(args + ["-strip", "-type", "TrueColor", "BMP3:" + path])
+
+
+def save_png(args, path):
+    """A PNG, 8-bit RGB, without the date and time chunks, so each run gives the same bytes."""
+    convert(args + ["-strip", "-define", "png:exclude-chunks=date,time", "PNG24:" + path])
 
 
 # ---------------------------------------------------------------- helpers
@@ -576,6 +586,53 @@ def button(label, path, fg="#f3e2b0", top="#35583a", bottom="#15281a", border="#
     save_bmp(a, path)
 
 
+# ---------------------------------------------------------------- the player's own pictures, in English
+#
+# The player draws its own title art (control Master(0)) and title buttons.
+# A translation pack replaces them by control name,
+# pictures/design/NAME.png.  These copy the player's drawing (the same
+# gradients, shapes and gold, rgb(214,178,96)) and change only the lettering.
+
+PLAYER_GOLD = "rgb(214,178,96)"
+
+
+def design_title():
+    """Master(0): a dusk sky, a hedge and a dark arch, the title in gold at the top."""
+    # the sky: rgb(24,20,56) at the top, rgb(120,64,72) at 70 % (row 336), rgb(32,48,32) at the bottom
+    a = ["(", "-size", "1x336", "gradient:rgb(24,20,56)-rgb(120,64,72)", ")",
+         "(", "-size", "1x144", "gradient:rgb(120,64,72)-rgb(32,48,32)", ")", "-append", "-scale", "%dx%d!" % (W, H)]
+    a += draw("rgb(24,56,32)", ["rectangle 0,360 639,479"])  # the hedge, 640x120 from (0,360)
+    # the arch: the top half of the ellipse in 220..420 x 150..410, a 10 px pen
+    # (the whole ellipse drawn on a sheet that ends at its middle, row 280) ...
+    a += layer(W, 280, 0, 0, ["xc:none", "-fill", "none", "-stroke", "rgb(20,16,12)", "-strokewidth", "10",
+                              "-draw", "ellipse 319.5,279.5 100,130 0,360"])
+    # ... and its two legs, x 220 and 420 from y 280 to 420, the pen's square ends included
+    a += draw("rgb(20,16,12)", ["rectangle 215,275 224,424", "rectangle 415,275 424,424"])
+    # the title centred in the box 0..640 x 40..120: DejaVu Serif at 40 px is
+    # 38 + 10 px high, so its top lies at 40 + (80 - 48) / 2
+    a += ["-gravity", "North", "-font", SERIF, "-pointsize", "40", "-fill", PLAYER_GOLD, "-stroke", "none",
+          "-annotate", "+0+56", "Vermora Garden", "-gravity", "NorthWest"]
+    return a
+
+
+def design_button(label):
+    """A title button: a dark brown gradient, a 1 px gold frame, the label centred at 16 px."""
+    a = ["-size", "211x26", "gradient:rgb(60,36,28)-rgb(24,12,10)"]
+    a += draw(PLAYER_GOLD, ["rectangle 0,0 210,0", "rectangle 0,25 210,25", "rectangle 0,0 0,25",
+                            "rectangle 210,0 210,25"])
+    # DejaVu Sans at 16 px is 15 + 4 px high: its top at (26 - 19) / 2
+    a += ["-gravity", "North", "-font", SANS, "-pointsize", "16", "-fill", PLAYER_GOLD, "-stroke", "none",
+          "-annotate", "+0+3", label, "-gravity", "NorthWest"]
+    return a
+
+
+def design_pictures(folder):
+    os.makedirs(folder, exist_ok=True)
+    save_png(design_title(), os.path.join(folder, "Master(0).png"))
+    # the player's other buttons read NEW GAME and LOAD GAME
+    save_png(design_button("QUIT GAME"), os.path.join(folder, "EndImage.png"))
+
+
 CGS = [cg_letter, lambda: gate(False), lambda: gate(True), cg_fountain, cg_greenhouse, cg_flower,
        cg_lanterns, cg_sky, cg_shooting_star, cg_dawn, cg_moon_gate]
 # the CGs with lettering, drawn again in English: the letter and the gate's plaque
@@ -625,6 +682,8 @@ def main():
         cg(make, EN_DATA, EN_SMALL, n)
     system_pictures(EN_DATA, EN_SMALL, "en")
     print("English pictures written to", EN_DATA)
+    design_pictures(EN_DESIGN)
+    print("English pictures of the player's own controls written to", EN_DESIGN)
 
 
 if __name__ == "__main__":
