@@ -6,8 +6,6 @@
 #include "platform/Sjis.h"
 #include "platform/TextReader.h"
 
-#include <QLocale>
-
 namespace teien::comforts {
 
 namespace {
@@ -37,14 +35,13 @@ bool Reader::setLanguage(const std::string& language, bool keep) {
         }
         next = std::make_unique<translation::Translation>(std::move(*pack));
     }
-    const bool hadPictures = translation_ != nullptr;
     translation_ = std::move(next);
     showOriginal_ = false;
     w_.trace("language " + (language.empty() ? std::string("original") : language));
     w_.pictureFor = [this](const std::string& gamePath) {
         return translation_ ? translation_->picture(gamePath) : std::filesystem::path();
     };
-    if (hadPictures || translation_) reloadPictures();
+    reloadPictures();
     if (keep) host_.languageChosen(language);
     return true;
 }

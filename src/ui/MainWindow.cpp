@@ -141,8 +141,14 @@ void MainWindow::startSpeech() {
     speech_.reset();
     speechVoice_ = s.speechVoice;
     speechRate_ = s.speechRate;
-    speech_ = std::make_unique<QtSpeech>(s.speechVoice, s.speechRate,
-                                         [this](const std::string& message) { warn(message); });
+    // A translation is read in its own language, the original in Japanese.
+    const std::string& language = session_->reader->language();
+    speechLanguage_ = language;
+    speech_ = std::make_unique<QtSpeech>(
+        s.speechVoice, s.speechRate, [this](const std::string& message) { warn(message); },
+        QString(), SpeechLimits{},
+        language.empty() ? QLocale::Japanese
+                         : QLocale(QString::fromStdString(language)).language());
     // Told to the player too, in their language: stderr is not where a player looks.
     speech_->onFailed = [this] {
         QMetaObject::invokeMethod(
@@ -342,6 +348,7 @@ void MainWindow::applyFullscreen(bool on) {
 
 void MainWindow::languageChosen(const std::string& language) {
     view_->update();
+    if (speech_ && language != speechLanguage_) startSpeech();
     if (session_->gameKey.empty() ||
         translation::KeepLanguage(translation::languagesFile(), session_->gameKey, language))
         return;

@@ -97,7 +97,8 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     int speechRate_ = 0;
     Gamepads* pads_ = nullptr;
     std::unique_ptr<QtSpeech> speech_;
-    comforts::Readout readout_; // as screen readers were last told
+    std::string speechLanguage_; // the language speech_ was started for
+    comforts::Readout readout_;  // as screen readers were last told
     bool settingsWarned_ = false;
     bool inMessageBox_ = false;
     bool wakeDeferred_ = false;

@@ -13,7 +13,8 @@
 
 namespace teien {
 
-qsizetype ChooseVoice(const QList<QVoice>& voices, const QString& wanted) {
+qsizetype ChooseVoice(const QList<QVoice>& voices, const QString& wanted,
+                      QLocale::Language language) {
     if (!wanted.isEmpty()) {
         for (qsizetype i = 0; i < voices.size(); ++i)
             if (voices[i].name() == wanted) return i;
@@ -21,7 +22,7 @@ qsizetype ChooseVoice(const QList<QVoice>& voices, const QString& wanted) {
             if (voices[i].name().compare(wanted, Qt::CaseInsensitive) == 0) return i;
     }
     for (qsizetype i = 0; i < voices.size(); ++i)
-        if (voices[i].locale().language() == QLocale::Japanese) return i;
+        if (voices[i].locale().language() == language) return i;
     return -1;
 }
 
@@ -50,7 +51,9 @@ class QtSpeech::Engine : public QObject {
     Engine(QtSpeech* owner, std::shared_ptr<SpeechLink> link)
         : owner_(owner), link_(std::move(link)) {}
 
-    void start(const QString& name, const QString& wanted, double rate) {
+    void start(const QString& name, const QString& wanted, double rate,
+               QLocale::Language language) {
+        language_ = language;
         tts_ = name.isEmpty() ? new QTextToSpeech(this) : new QTextToSpeech(name, this);
         if (tts_->state() == QTextToSpeech::Error ||
             tts_->errorReason() != QTextToSpeech::ErrorReason::NoError) {
@@ -146,14 +149,14 @@ class QtSpeech::Engine : public QObject {
         QList<QVoice> voices;
         bool moved = false;
         for (const QLocale& locale : tts_->availableLocales()) {
-            if (wanted.isEmpty() && locale.language() != QLocale::Japanese) continue;
+            if (wanted.isEmpty() && locale.language() != language_) continue;
             tts_->setLocale(locale);
             moved = true;
             if (tts_->locale() == locale) voices += tts_->availableVoices();
         }
         for (const QVoice& v : voices)
             voiceNames_ << v.name();
-        const qsizetype chosen = ChooseVoice(voices, wanted);
+        const qsizetype chosen = ChooseVoice(voices, wanted, language_);
         if (chosen >= 0) {
             tts_->setLocale(voices[chosen].locale());
             tts_->setVoice(voices[chosen]);
@@ -172,7 +175,8 @@ class QtSpeech::Engine : public QObject {
         link_->post([owner = owner_, f = std::move(f)] { f(owner); });
     }
 
-    QtSpeech* owner_; // only called on its own thread, through link_
+    QtSpeech* owner_;                                // only called on its own thread, through link_
+    QLocale::Language language_ = QLocale::Japanese; // of the text, for the first voice
     QStringList voiceNames_;
     std::shared_ptr<SpeechLink> link_;
     QTextToSpeech* tts_ = nullptr;
@@ -183,7 +187,7 @@ class QtSpeech::Engine : public QObject {
 };
 
 QtSpeech::QtSpeech(const std::string& voice, int rate, Warn warn, const QString& engine,
-                   SpeechLimits limits)
+                   SpeechLimits limits, QLocale::Language language)
     : warn_(std::move(warn)), limits_(limits) {
     // Asking for an engine that is not there makes Qt log a line of its own: look first.
     const QStringList engines = QTextToSpeech::availableEngines();
@@ -207,9 +211,8 @@ QtSpeech::QtSpeech(const std::string& voice, int rate, Warn warn, const QString&
     thread_->start();
     QMetaObject::invokeMethod(
         engine_,
-        [e = engine_, engine, wanted = QString::fromStdString(voice), r = SpeechRate(rate)] {
-            e->start(engine, wanted, r);
-        },
+        [e = engine_, engine, wanted = QString::fromStdString(voice), r = SpeechRate(rate),
+         language] { e->start(engine, wanted, r, language); },
         Qt::QueuedConnection);
     // The engine's thread may be stuck in a call: it is watched from here.
     watch_ = new QTimer(here_.get());

@@ -6,6 +6,7 @@
 #include "comforts/Speech.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVoice>
@@ -21,7 +22,8 @@ namespace teien {
 
 // The voice to read with: the one named wanted (exactly, else ignoring case), else the first
 // Japanese one, else -1 for the engine's own.
-qsizetype ChooseVoice(const QList<QVoice>& voices, const QString& wanted);
+qsizetype ChooseVoice(const QList<QVoice>& voices, const QString& wanted,
+                      QLocale::Language language = QLocale::Japanese);
 // The setting's -10..10 as the engine's -1..1.
 double SpeechRate(int setting);
 
@@ -40,8 +42,9 @@ class QtSpeech : public comforts::Speech {
     // voice and rate are the settings speech-voice and speech-rate. engine names a Qt
     // TextToSpeech plug-in; empty for the one Qt prefers. warn gets one line when there is no
     // engine or it fails, and one when the voice named is not there.
+    // language: of the text read, for the first voice when none is named.
     QtSpeech(const std::string& voice, int rate, Warn warn, const QString& engine = {},
-             SpeechLimits limits = {});
+             SpeechLimits limits = {}, QLocale::Language language = QLocale::Japanese);
     ~QtSpeech() override;
 
     // True while the engine starts, and after if it did.

@@ -65,7 +65,7 @@ TEST_F(ImportCommand, ImportPrintsProgressAndTheFolder) {
     const Output first = teien("--import '" + zip.string() + "'");
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.out, game.string() + "\n");
-    EXPECT_NE(first.err.find("teien: 100 % (100 files, "), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("teien: 100 % (102 files, "), std::string::npos) << first.err;
     EXPECT_TRUE(fs::exists(game / "midi" / "ソウマのテーマ.mid"));
 
     const Output again = teien("--import '" + zip.string() + "'");

@@ -79,6 +79,10 @@ TEST(QtSpeech, TheVoiceIsTheNamedOneElseTheFirstJapaneseElseTheEngines) {
     for (const Case& c : cases)
         EXPECT_EQ(ChooseVoice(*c.voices, c.wanted), c.chosen) << c.wanted;
     EXPECT_EQ(ChooseVoice({}, ""), -1);
+    // A translation is read by the first voice of its language.
+    EXPECT_EQ(ChooseVoice(mixed, "", QLocale::English), 0);
+    EXPECT_EQ(ChooseVoice(mixed, "Otoya", QLocale::English), 3);
+    EXPECT_EQ(ChooseVoice(mixed, "", QLocale::French), -1);
 }
 
 TEST(QtSpeech, TheRateSettingIsTheEnginesScaledDown) {
