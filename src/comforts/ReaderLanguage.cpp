@@ -101,6 +101,7 @@ void Reader::pushTranslated(std::vector<Control*>& out, Control* c) {
             if (!redrawn.isNull()) {
                 drawnPictures_.push_back(*c);
                 drawnPictures_.back().picture = redrawn;
+                drawnPictures_.back().drawnFor = c;
                 out.push_back(&drawnPictures_.back());
                 return;
             }

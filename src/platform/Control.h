@@ -20,7 +20,8 @@ struct Font {
 struct Control {
     std::string name; // as in the design: "imgSel(0)"
     ControlKind kind = ControlKind::Image;
-    Control* parent = nullptr; // Picture1 for the title buttons and Shape1
+    Control* parent = nullptr;         // Picture1 for the title buttons and Shape1
+    const Control* drawnFor = nullptr; // a copy painted in this control's place: that control
     int left = 0, top = 0, width = 0, height = 0;
     bool visible = true;
     bool enabled = true;

@@ -127,7 +127,10 @@ QImage renderClient(const std::vector<Control*>& controls) {
         p.save();
         p.setClipRect(QRect(w->innerLeft(), w->innerTop(), w->width - 2 * w->border,
                             w->height - 2 * w->border));
-        for (Control* child : layer([w](Control* c) { return c->parent == w; }))
+        // A copy drawn in a window's place keeps its children.
+        for (Control* child : layer([w](Control* c) {
+                 return c->parent == w || (w->drawnFor && c->parent == w->drawnFor);
+             }))
             paintControl(p, *child);
         p.restore();
     }

@@ -181,6 +181,9 @@ TEST(PlayInLanguage, ThePlayersOwnPicturesAreRedrawnByControlName) {
     };
     EXPECT_NE(pixel("ja.png"), QColor(Qt::blue).rgb());
     EXPECT_EQ(pixel("en.png"), QColor(Qt::blue).rgb());
+    // The title's buttons are still drawn over it.
+    const QImage en(QString::fromStdString((game / "en.png").string()));
+    EXPECT_NE(en.pixel(200, 317), QColor(Qt::blue).rgb());
     EXPECT_TRUE(std::any_of(r.trace.begin(), r.trace.end(), [](const std::string& l) {
         return l.rfind("control Picture1 ", 0) == 0 &&
                l.find("picture=\"design\"") != std::string::npos;
