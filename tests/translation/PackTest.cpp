@@ -2,11 +2,13 @@
 // kept per game, what --check finds in one, and how translated lines break.
 #include "translation/Pack.h"
 #include "check/Checker.h"
+#include "platform/Render.h"
 #include "platform/TextWrap.h"
 #include "support/Harness.h"
 #include "translation/PackCache.h"
 #include "translation/Packs.h"
 #include "translation/ScriptText.h"
+#include "translation/Translation.h"
 
 #include <QFont>
 #include <QImage>
@@ -207,4 +209,21 @@ TEST(Packs, TheCacheServesTheNextStartAndADamagedOneIsReadAfresh) {
     // A changed text.po is read afresh.
     write("A page");
     expectRead(load(), "A page");
+}
+
+TEST(Packs, TheFontIsThePacksOwnElseOneForTheLanguage) {
+    test::ensureApp();
+    TempGame game;
+    game.write("zh_CN/text.po", po("KEY", ""));
+    game.write("en/text.po", po("KEY", ""));
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+                               game / "en/mono.ttf");
+    std::string fault;
+    const translation::Translation en(*translation::LoadPack(game / "en", fault));
+    const translation::Translation zh(*translation::LoadPack(game / "zh_CN", fault));
+    EXPECT_EQ(en.family(), "DejaVu Sans Mono");
+    EXPECT_TRUE(en.wordWrap());
+    EXPECT_EQ(zh.family(), designFontFamily());
+    EXPECT_FALSE(zh.wordWrap()); // Chinese breaks anywhere
+    EXPECT_EQ(translation::FamilyFor("ru"), "DejaVu Sans");
 }

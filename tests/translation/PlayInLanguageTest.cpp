@@ -1,4 +1,5 @@
 // Playing in a translation pack: what is drawn, copied and fed changes; the game does not.
+#include "support/Command.h"
 #include "support/Harness.h"
 #include "translation/ScriptText.h"
 
@@ -188,4 +189,23 @@ TEST(PlayInLanguage, ThePlayersOwnPicturesAreRedrawnByControlName) {
         return l.rfind("control Picture1 ", 0) == 0 &&
                l.find("picture=\"design\"") != std::string::npos;
     }));
+}
+
+TEST(PlayInLanguage, TheDemoInEnglishFromTheCommandLineAndItsPackChecksClean) {
+    TempGame demo(std::filesystem::path(TEIEN_DEMO_DIR), true);
+    demo.write("s.script", "wait 4000\nclick NewGameImage\nwait 500\ndump\n");
+    const std::string binary = TEIEN_BINARY;
+    const auto played = test::runCommandWithErrors(
+        "'" + binary + "' --game '" + demo.dir().string() + "' --language en --script '" +
+        (demo / "s.script").string() + "' --trace '" + (demo / "t").string() + "'");
+    ASSERT_EQ(played.status, 0) << played.output;
+    const std::string trace = demo.read("t");
+    EXPECT_NE(trace.find(" language en\n"), std::string::npos);
+    EXPECT_NE(trace.find(" view text \"My grandmother's letter"), std::string::npos) << trace;
+
+    const auto checked =
+        test::runCommand("'" + binary + "' --check '" + demo.dir().string() + "' --translation '" +
+                         (demo / "translations/en").string() + "'");
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_EQ(checked.output, "0 errors, 0 warnings\n");
 }
