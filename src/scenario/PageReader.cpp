@@ -143,12 +143,19 @@ void PageRead(Window& w) {
     }
 }
 
-void LoadPart(Window& w) {
+Resume LoadPart(Window& w) {
     try {
         OpenScenario(w);
-        if (SeekSavePoint(w, "p " + std::to_string(w.st.SavePoint))) readOn(w);
+        if (SeekSavePoint(w, "p " + std::to_string(w.st.SavePoint))) {
+            readOn(w);
+            return Resume::AtSavePoint;
+        }
+        if (w.st.SavePoint != 0) return Resume::NotFound;
+        w.scenario->rewind();
+        return Resume::FromTheStart;
     } catch (const std::exception& e) {
         FileErrorStop(w, e.what());
+        return Resume::Failed;
     }
 }
 

@@ -15,8 +15,15 @@ void PageRead(Window& w);
 Next ReadPage(Window& w);
 // Opens "datafile" from the game folder afresh (throws GameError naming it).
 void OpenScenario(Window& w);
-// Reopens the scenario and resumes after the save point SavePoint.
-void LoadPart(Window& w);
+enum class Resume {
+    AtSavePoint,  // read on from after it
+    FromTheStart, // a save made before the story's first save point: at the first line
+    NotFound,     // no such save point: nothing read
+    Failed        // the file error was reported
+};
+// Reopens the scenario and resumes after the save point SavePoint. A save point 0 the
+// scenario has no line for leaves it at its first line, for the story to start as a new game.
+Resume LoadPart(Window& w);
 void SaveDeal(Window& w, const std::string& text);
 
 // Moves the open scenario to just after the first line "." + target from the top (a label or

@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "app/Window.h"
 #include "media/Sound.h"
+#include "scenario/Dispatcher.h"
 #include "scenario/PageReader.h"
 #include "screens/ModeSelect.h"
 
@@ -65,7 +66,25 @@ void LoadSlot(Window& w, int slot) {
     SEStop(w);
     BgmStop(w);
     st.SavePoint = *savePoint;
-    LoadPart(w);
+    // The old player left a stuck screen for a save point it could not find.
+    switch (LoadPart(w)) {
+    case Resume::FromTheStart:
+        // Saved before the first save point: the story starts as a new game's does.
+        st.Loading = False;
+        w.txtTell.visible = false;
+        w.imgAhead.enabled = w.imgAhead.visible = true;
+        PageRead(w);
+        return;
+    case Resume::NotFound:
+        st.Loading = False;
+        w.messageBox("ヴェルモラ庭園", "セーブした場所が見つかりません（セーブポイント " +
+                                           std::to_string(*savePoint) + "）。");
+        EndStory(w);
+        return;
+    case Resume::AtSavePoint:
+    case Resume::Failed:
+        break;
+    }
     // Looping music no longer keeps control, so these run after every resumed page.
     w.imgAhead.visible = w.imgAhead.enabled = false;
     for (auto& l : w.lblSel)

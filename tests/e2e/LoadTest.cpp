@@ -86,11 +86,30 @@ TEST(Loading, AnEmptySlotIsReportedAndNothingChanges) {
     }
 }
 
-TEST(Loading, ASavePointWithNoLineShowsNothing) {
+TEST(Loading, ASavePointNotInTheScenarioIsToldAndTheTitleShown) {
     TempGame game;
     game.write("datafile", test::gameText(kScenario));
     game.write("save1.dat", " 07 \r\n"); // reads as 7, and no ".p 7" exists
+    const std::string before = game.read("save1.dat");
     auto r = runScript(game, "wait 3000\nclick NewGameImage\nmenu システム/ロード/ロード１\n"
-                             "expect imgAhead visible 0\nexpect Label1 visible 0\n");
+                             "expect NewGameImage visible 1\nexpect imgAhead visible 0\n"
+                             "click NewGameImage\nexpect Label1 caption " +
+                                 test::quoted("始まり\n") + "\n");
     EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(
+        r.has("msgbox ヴェルモラ庭園 | セーブした場所が見つかりません（セーブポイント 7）。"));
+    EXPECT_EQ(game.read("save1.dat"), before);
+}
+
+TEST(Loading, ASaveBeforeTheFirstSavePointStartsTheStory) {
+    TempGame game;
+    game.write("datafile", test::gameText(kScenario));
+    game.write("save3.dat", " 0 \r\n");
+    auto r = runScript(game, "wait 3000\nclick LoadGameImage\nclick CGImage\n"
+                             "expect Label1 caption " +
+                                 test::quoted("始まり\n") +
+                                 "\nexpect imgAhead visible 1\nexpect Label1 visible 1\n"
+                                 "click imgAhead\nwait 2500\nexpect lblSel(0) caption \"はい\"\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_FALSE(r.starting("msgbox").size());
 }
