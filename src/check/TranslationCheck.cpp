@@ -9,6 +9,7 @@
 #include "translation/ScriptText.h"
 #include "translation/Translation.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 #include <ostream>
@@ -31,6 +32,17 @@ std::string glimpse(const std::string& utf8) {
     return "\"" + s.toStdString() + "\"";
 }
 
+// Read by the path's own bytes: names on disk need not be UTF-8.
+QSize pictureSize(const fs::path& file) {
+    try {
+        QByteArray bytes = QByteArray::fromStdString(readFileBytes(file));
+        QBuffer buffer(&bytes);
+        return QImageReader(&buffer).size();
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 void checkPictures(const fs::path& game, const fs::path& pictures, std::vector<Problem>& out) {
     std::error_code ec;
     if (!fs::is_directory(pictures, ec)) return;
@@ -49,13 +61,13 @@ void checkPictures(const fs::path& game, const fs::path& pictures, std::vector<P
             gamePath += "\\" + sjis::fromUtf8(part.string());
         const std::string shown = "pictures/" + relative.string();
         const fs::path original = folder.find(gamePath);
-        const QSize size = QImageReader(QString::fromStdString(it->path().string())).size();
+        const QSize size = pictureSize(it->path());
         if (original.empty()) {
             out.push_back({shown, 0, Severity::Warning, "the game has no such picture to replace"});
         } else if (!size.isValid()) {
             out.push_back({shown, 0, Severity::Error, "not a picture that can be shown"});
         } else {
-            const QSize want = QImageReader(QString::fromStdString(original.string())).size();
+            const QSize want = pictureSize(original);
             if (want.isValid() && want != size)
                 out.push_back({shown, 0, Severity::Error,
                                "is " + std::to_string(size.width()) + "x" +

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <array>
+#include <climits>
 
 namespace teien::translation {
 
@@ -50,10 +51,15 @@ Translation::Translation(Pack pack) : pack_(std::move(pack)) {
     words_ = WrittenWithSpaces(pack_.language);
     family_ = FamilyFor(pack_.language);
     if (!pack_.font.empty()) {
-        const int id =
-            QFontDatabase::addApplicationFont(QString::fromStdString(pack_.font.string()));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty()) family_ = families.front().toStdString();
+        // Read by the path's own bytes: a pack's file names need not be UTF-8.
+        try {
+            const std::string bytes = readFileBytes(pack_.font);
+            const int id = QFontDatabase::addApplicationFontFromData(
+                QByteArray(bytes.data(), qsizetype(bytes.size())));
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty()) family_ = families.front().toStdString();
+        } catch (const std::system_error&) {
+        }
     }
     std::error_code ec;
     pictures_ = std::filesystem::is_directory(pack_.folder / "pictures", ec);
@@ -100,10 +106,13 @@ const QImage& Translation::designPicture(const std::string& controlName) const {
     if (pictures_)
         for (const char* ext : {".png", ".jpg", ".bmp"}) {
             const auto file = pack_.folder / "pictures" / "design" / (controlName + ext);
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(file, ec) &&
-                image.load(QString::fromStdString(file.string())))
-                break;
+            try {
+                const std::string bytes = readFileBytes(file);
+                if (image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                       int(std::min<std::size_t>(bytes.size(), INT_MAX))))
+                    break;
+            } catch (const std::system_error&) {
+            }
         }
     return image;
 }
