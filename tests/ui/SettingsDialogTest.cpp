@@ -65,3 +65,22 @@ TEST(SettingsDialog, TheFeedIsTakenWhenItsEditingEndsAndNamesATarget) {
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told.back().textFeed, "ws:9001");
 }
+
+TEST(SettingsDialog, TheLanguageListChoosesAtOnceAndACancelTakesItBack) {
+    test::ensureApp();
+    SettingsDialog dialog(
+        Settings(), {}, [](const Settings&) {}, nullptr);
+    EXPECT_EQ(dialog.findChild<QComboBox*>("language"), nullptr); // no packs: no list
+    std::vector<std::string> chosen;
+    dialog.addLanguages({{"", "原文 / Original"}, {"en", "English (en)"}, {"fr", "French (fr)"}},
+                        "en", [&](const std::string& l) { chosen.push_back(l); });
+    auto* list = dialog.findChild<QComboBox*>("language");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentText(), "English (en)");
+    EXPECT_TRUE(chosen.empty());
+    list->setCurrentIndex(0);
+    list->setCurrentIndex(2);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"", "fr"}));
+    dialog.reject();
+    EXPECT_EQ(chosen.back(), "en");
+}
