@@ -1,13 +1,12 @@
 #include "comforts/Reader.h"
 
-#include <QLocale>
-
 #include "app/ScriptRunner.h"
 #include "app/Window.h"
 #include "comforts/KeyName.h"
 #include "comforts/PlainText.h"
 #include "library/RecordFolder.h"
 
+#include <QLocale>
 #include <algorithm>
 
 namespace teien::comforts {
@@ -667,7 +666,8 @@ std::vector<MenuEntry> Reader::menu() const {
         item("copy", "Copy text", "Shift+C", false, false, !shownText().empty()),
     };
     if (packs_.empty()) return entries;
-    entries.push_back({"language:", "Original", "", true, language().empty(), true,
+    // The languages go in a submenu of their own, each under its own name.
+    entries.push_back({"language:", "Language", "", true, language().empty(), true,
                        "原文 / Original", "Language"});
     for (const translation::PackPlace& p : packs_) {
         const QLocale locale(QString::fromStdString(p.language));
@@ -675,7 +675,7 @@ std::vector<MenuEntry> Reader::menu() const {
                                      ? p.language
                                      : QLocale::languageToString(locale.language()).toStdString() +
                                            " (" + p.language + ")";
-        entries.push_back({"language:" + p.language, "Original", "", true, language() == p.language,
+        entries.push_back({"language:" + p.language, "Language", "", true, language() == p.language,
                            true, name, "Language"});
     }
     return entries;
