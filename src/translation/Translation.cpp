@@ -54,15 +54,19 @@ Translation::Translation(Pack pack) : pack_(std::move(pack)) {
         // Read by the path's own bytes: a pack's file names need not be UTF-8.
         try {
             const std::string bytes = readFileBytes(pack_.font);
-            const int id = QFontDatabase::addApplicationFontFromData(
+            fontId_ = QFontDatabase::addApplicationFontFromData(
                 QByteArray(bytes.data(), qsizetype(bytes.size())));
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            const QStringList families = QFontDatabase::applicationFontFamilies(fontId_);
             if (!families.isEmpty()) family_ = families.front().toStdString();
         } catch (const std::system_error&) {
         }
     }
     std::error_code ec;
     pictures_ = std::filesystem::is_directory(pack_.folder / "pictures", ec);
+}
+
+Translation::~Translation() {
+    if (fontId_ >= 0) QFontDatabase::removeApplicationFont(fontId_);
 }
 
 const std::string* Translation::find(std::size_t offset, const std::string& source) const {

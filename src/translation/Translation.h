@@ -19,6 +19,10 @@ class Translation {
   public:
     // Makes the pack's font, if any, known to the window system.
     explicit Translation(Pack pack);
+    // Its font is forgotten with it.
+    ~Translation();
+    Translation(const Translation&) = delete;
+    Translation& operator=(const Translation&) = delete;
 
     const std::string& language() const { return pack_.language; }
     const Pack& pack() const { return pack_; }
@@ -50,6 +54,7 @@ class Translation {
     std::string family_;
     bool words_ = true;
     bool pictures_ = false;
+    int fontId_ = -1;
     mutable std::map<std::string, QImage> design_;
 };
 
