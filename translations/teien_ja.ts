@@ -255,5 +255,93 @@
         <source>T turns the original text on and off (else: while held)</source>
         <translation>T で原文の表示を切り替える（オフ：押している間だけ表示）</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>ひとつ戻る</translation>
+    </message>
+    <message>
+        <source>Quick save</source>
+        <translation>クイックセーブ</translation>
+    </message>
+    <message>
+        <source>Quick load</source>
+        <translation>クイックロード</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>続きから</translation>
+    </message>
+    <message>
+        <source>Saves…</source>
+        <translation>セーブ一覧…</translation>
+    </message>
+    <message>
+        <source>Saves</source>
+        <translation>セーブ一覧</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>ロード</translation>
+    </message>
+    <message>
+        <source>Automatic save %1</source>
+        <translation>オートセーブ %1</translation>
+    </message>
+    <message>
+        <source>save point %1</source>
+        <translation>セーブポイント %1</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>空き</translation>
+    </message>
+    <message>
+        <source>There is no save here.</source>
+        <translation>ここにはセーブがありません。</translation>
+    </message>
+    <message>
+        <source>This save is damaged and cannot be loaded.</source>
+        <translation>このセーブは壊れているため読み込めません。</translation>
+    </message>
+    <message>
+        <source>This save was made by a newer version of Teien.</source>
+        <translation>このセーブは新しい版の Teien で作られたため読み込めません。</translation>
+    </message>
+    <message>
+        <source>This save was made for another version of the story and cannot be loaded.</source>
+        <translation>このセーブは別の版のシナリオのものなので読み込めません。</translation>
+    </message>
+    <message>
+        <source>This save names a picture the game does not have.</source>
+        <translation>このセーブが示す画像がゲームにありません。</translation>
+    </message>
+    <message>
+        <source>The place saved is not in the story.</source>
+        <translation>セーブした場所がシナリオにありません。</translation>
+    </message>
+    <message>
+        <source>This is the first page you can go back to</source>
+        <translation>これより前には戻れません</translation>
+    </message>
+    <message>
+        <source>The save could not be written</source>
+        <translation>セーブを書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>There is no story under way to save</source>
+        <translation>セーブできる物語が進行していません</translation>
+    </message>
+    <message>
+        <source>Saved to the quick slot</source>
+        <translation>クイックセーブしました</translation>
+    </message>
+    <message>
+        <source>There is no automatic save yet</source>
+        <translation>オートセーブはまだありません</translation>
+    </message>
+    <message>
+        <source>Load this save? The story under way will be left where it is.</source>
+        <translation>このセーブをロードしますか？ 進行中の物語はここで中断されます。</translation>
+    </message>
 </context>
 </TS>

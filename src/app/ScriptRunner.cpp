@@ -212,7 +212,7 @@ void ScriptRunner::dumpReader() {
           (r.focus() >= 0             ? std::to_string(r.focus())
            : !r.screenFocus().empty() ? r.screenFocus()
                                       : std::string("none")) +
-          " fit=" + comforts::fitName(r.fit()));
+          " fit=" + comforts::fitName(r.fit()) + " back=" + std::to_string(r.backCount()));
     if (b.isOpen())
         trace("backlog " + std::to_string(b.position()) + " \"" + escapeValue(b.shown().text) +
               "\"");

@@ -347,6 +347,12 @@ void Window::enableTimer(Timer& t, bool on) {
 }
 
 void Window::endProgram() {
+    if (beforeEnd) {
+        try {
+            beforeEnd();
+        } catch (const std::exception&) {
+        }
+    }
     trace("exit");
     ended_ = true;
     media.wave().stop();
@@ -365,6 +371,7 @@ void Window::beep() {
 }
 
 void Window::sndPlaySound(const std::string* gamePath, int flags) {
+    playing.loopingSound = gamePath && (flags & 8) ? *gamePath : std::string();
     if (!gamePath) {
         trace("snd NULL " + std::to_string(flags));
         media.wave().stop();

@@ -44,6 +44,14 @@ class Host {
     virtual void warn(const std::string& message) = 0;
 };
 
+// What sounds now, by the names the game gave (CP932 game paths): what going back compares
+// with, so a song that goes on is left playing.
+struct Playing {
+    std::string music;        // the song open as "MIDI1", or ""
+    bool musicLoops = false;  // started to loop: its end plays it again
+    std::string loopingSound; // the wave channel's looping sound, or ""
+};
+
 // The text window and a choice caption as the design places them: where text is laid out
 // without a window.
 Control DesignTextWindow();
@@ -126,12 +134,15 @@ class Window {
     std::function<std::filesystem::path(const std::string& gamePath)> pictureFor;
     std::function<void()> onBox;
     std::function<void()> afterEvent;
+    // The program is about to end (nothing of the game may run in it).
+    std::function<void()> beforeEnd;
 
     // Platform services, traced.
     GameFolder& folder;
     Host& host;
     MediaEngine& media;
     MultimediaControl MMControl1;
+    Playing playing;
     // The program's folder as paths are built from it.
     std::string appPath() const { return GameFolder::kRoot; }
     void sndPlaySound(const std::string* gamePath, int flags); // null: stop

@@ -1,14 +1,17 @@
 #include "comforts/Backlog.h"
 
+#include <algorithm>
+
 namespace teien::comforts {
 
 void Backlog::clear() {
     pages_.clear();
     open_ = false;
+    started_ = 0;
 }
 
 void Backlog::startPage(std::string voice, std::size_t offset) {
-    pages_.push_back({{}, std::move(voice), offset});
+    pages_.push_back({{}, std::move(voice), offset, ++started_});
     if (pages_.size() > kPages) {
         pages_.pop_front();
         if (open_) {
@@ -17,6 +20,13 @@ void Backlog::startPage(std::string voice, std::size_t offset) {
             if (last_ > 0) --last_;
         }
     }
+}
+
+void Backlog::truncate(std::size_t number) {
+    while (!pages_.empty() && pages_.back().number > number)
+        pages_.pop_back();
+    started_ = std::min(started_, number);
+    open_ = false;
 }
 
 void Backlog::appendText(const std::string& text) {

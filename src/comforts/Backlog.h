@@ -10,6 +10,7 @@ struct BacklogPage {
     std::string text;       // UTF-8, as the text window showed it
     std::string voice;      // the game path of the page's voice, or ""
     std::size_t offset = 0; // where its first line starts in the scenario
+    std::size_t number = 0; // counted from 1 since the story started; kept when older pages go
 };
 
 class Backlog {
@@ -21,7 +22,11 @@ class Backlog {
     void startPage(std::string voice, std::size_t offset = 0);
     void appendText(const std::string& text);
     void setVoice(const std::string& voice);
+    // Drops the pages after the one numbered number, as when the story goes back to it.
+    void truncate(std::size_t number);
     bool empty() const { return pages_.empty(); }
+    // The newest page's number; 0 when there is none.
+    std::size_t newest() const { return started_; }
     std::size_t size() const { return pages_.size(); }
 
     // Opens on the newest page before the one on screen (the newest itself when includeNewest,
@@ -40,6 +45,7 @@ class Backlog {
     std::deque<BacklogPage> pages_;
     std::size_t index_ = 0;
     std::size_t last_ = 0; // the newest page the open backlog may show
+    std::size_t started_ = 0;
     bool open_ = false;
 };
 

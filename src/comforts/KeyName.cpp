@@ -30,7 +30,8 @@ std::optional<KeyName> parseKeyName(const std::string& text) {
         const std::size_t plus = text.find('+', start);
         const std::string part = text.substr(start, plus - start);
         if (plus == std::string::npos) {
-            out.key = part == "comma" ? "Comma" : part; // as written beside Ctrl: "Ctrl+comma"
+            // As written beside Ctrl: "Ctrl+comma"; X11's spelling of the backspace key.
+            out.key = part == "comma" ? "Comma" : part == "BackSpace" ? "Backspace" : part;
             if (!knownKey(out.key)) return std::nullopt;
             return out;
         }

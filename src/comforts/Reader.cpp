@@ -92,6 +92,9 @@ Reader::Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::
         setAuto(false, StopReason::Box);
     };
     w_.afterEvent = [this] { afterEvent(); };
+    w_.beforeEnd = [this] {
+        if (inStory_ || story()) autoSave(atRest());
+    };
     // The end of a sound is an event of its own: auto mode may go on from it.
     w_.media.wave().onEnd = [this] { w_.dispatch([] {}); };
 
@@ -102,6 +105,11 @@ Reader::Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::
     place(backlogMark_, "backlogMark", ControlKind::Label, 543, 574, 110, 26);
     backlogMark_.foreColor = kMarkColour;
     backlogMark_.font = w_.Label1.font;
+    // A click on it goes back to the page the backlog shows.
+    place(backMark_, "backMark", ControlKind::Label, 463, 574, 70, 26);
+    backMark_.foreColor = kMarkColour;
+    backMark_.font = w_.Label1.font;
+    backMark_.caption = "戻る";
     focusFrame_.name = "focus";
     focusFrame_.kind = ControlKind::Shape;
     focusFrame_.foreColor = kFocusColour;
@@ -126,6 +134,7 @@ Reader::~Reader() {
     w_.onScenarioOpened = nullptr;
     w_.onBox = nullptr;
     w_.afterEvent = nullptr;
+    w_.beforeEnd = nullptr;
     w_.pictureFor = nullptr;
     w_.media.wave().onEnd = nullptr;
 }
@@ -211,6 +220,10 @@ void Reader::command(char letter, const std::string& arg) {
     if (letter == 'n' || letter == 'v' || letter == 'r') waveLoops_ = letter == 'r';
     // The choice's block starts on the line after its command.
     if (letter == 's' && w_.scenario) choiceOffset_ = w_.scenario->position();
+    // A transition leaves its end picture in Picture1, not the file Picture1 names.
+    if (letter == 'a' || letter == 'b' || letter == 'd') transitionShown_ = true;
+    if (letter == 'c') transitionShown_ = false;
+    if (letter == 'E') storyEnded_ = true;
 }
 
 void Reader::scenarioOpened() {
@@ -224,6 +237,9 @@ void Reader::scenarioOpened() {
         scenarioKey_ = library::scenarioKey(*bytes);
     }
     // A new game, a load or a replay: a story of its own.
+    leaveStory();
+    storyEnded_ = false;
+    transitionShown_ = false;
     backlog_.clear();
     pendingVoice_.clear();
     unreadPending_ = false;
@@ -239,7 +255,10 @@ void Reader::afterEvent() {
         stopSkip(StopReason::End);
         setAuto(false, StopReason::End);
         hidden_ = false;
-        if (inStory_) flush();
+        if (inStory_) {
+            flush();
+            leaveStory();
+        }
         if (w_.st.TitleMode == True) backlog_.clear();
     }
     inStory_ = inStory;
@@ -258,6 +277,8 @@ void Reader::afterEvent() {
         choiceSeen_ = choice;
         speakWhatChanged(choiceAppeared);
         if (skip_) finishTransitions();
+        noteRest();
+        if (choiceAppeared) autoSave(true);
         if (arrowReady()) {
             if (!pendingVoice_.empty()) {
                 backlog_.setVoice(pendingVoice_);
@@ -481,6 +502,25 @@ void Reader::key(const std::string& name) {
         screenshot();
         return;
     }
+    if (plain && (key == "Backspace" || key == "F5" || key == "F9" || key == "F2")) {
+        if (backlog_.isOpen()) closeBacklog();
+        if (key == "Backspace")
+            back();
+        else if (key == "F5")
+            quickSave();
+        else if (key == "F9")
+            loadSave("quick");
+        else {
+            stopModes();
+            w_.trace("saves");
+            host_.showSaves();
+        }
+        return;
+    }
+    if (plain && key == "C" && titleShown()) {
+        continueStory();
+        return;
+    }
     if (k->ctrl && !k->alt && !k->shift && key == "Comma") {
         stopModes();
         w_.trace("settings");
@@ -524,6 +564,8 @@ void Reader::key(const std::string& name) {
             forwardBacklog();
         else if (key == "Escape")
             closeBacklog();
+        else if (key == "Return" || key == "Enter")
+            backTo(backlog_.shown().number);
         return;
     }
     if (!plain) return;
@@ -599,7 +641,10 @@ void Reader::click(int x, int y) {
         return;
     }
     if (backlog_.isOpen()) {
-        replayVoice();
+        if (backMark_.contains(x, y))
+            backTo(backlog_.shown().number);
+        else
+            replayVoice();
         return;
     }
     // A click that ends a mode does not also read on.
@@ -664,6 +709,12 @@ std::vector<MenuEntry> Reader::menu() const {
         item("click-advance", "Click to read on", "", true, settings_.clickAdvances, true),
         item("read-aloud", "Read aloud", "V", true, settings_.readAloud, true),
         item("copy", "Copy text", "Shift+C", false, false, !shownText().empty()),
+        item("back", "Back", "Backspace", false, false, inStory && backCount() > 0),
+        item("quick-save", "Quick save", "F5", false, false, canQuickSave()),
+        item("quick-load", "Quick load", "F9", false, false, saveFolder().exists("quick")),
+        item("continue", "Continue", titleShown() ? "C" : "", false, false,
+             !saveFolder().newestAuto().empty()),
+        item("saves", "Saves…", "F2", false, false, true),
     };
     if (packs_.empty()) return entries;
     // The languages go in a submenu of their own, each under its own name.
@@ -719,6 +770,17 @@ void Reader::choose(const std::string& id) {
             closeBacklog();
         else
             openBacklog();
+    } else if (id == "back") {
+        back();
+    } else if (id == "quick-save") {
+        quickSave();
+    } else if (id == "quick-load") {
+        loadSave("quick");
+    } else if (id == "continue") {
+        continueStory();
+    } else if (id == "saves") {
+        w_.trace("saves");
+        host_.showSaves();
     } else if (id == "skip") {
         if (skip_)
             stopSkip(StopReason::Input);
@@ -781,6 +843,8 @@ std::vector<Control*> Reader::painted() {
         backlogMark_.zOrder = top + 2;
         out.push_back(translatedPage ? &drawnBacklog_ : &backlogText_);
         out.push_back(&backlogMark_);
+        backMark_.zOrder = top + 2;
+        out.push_back(&backMark_);
     } else if (focus_ >= 0 && choiceShown()) {
         focusFrame_.parent = nullptr;
         const Control& c = w_.lblSel[focus_];

@@ -5,6 +5,7 @@
 #include "comforts/Backlog.h"
 #include "comforts/ReadRecord.h"
 #include "comforts/Readout.h"
+#include "comforts/SaveFiles.h"
 #include "comforts/ScreenFocus.h"
 #include "comforts/Settings.h"
 #include "comforts/Speech.h"
@@ -56,6 +57,10 @@ class ReaderHost {
     virtual int screenHeight() const { return 0; }
     // The player chose the language to play this game in ("" the original): keep it.
     virtual void languageChosen(const std::string& /*language*/) {}
+    // The saves window.
+    virtual void showSaves() {}
+    // Whether the player really loads a save over the story under way.
+    virtual bool askLoad() { return true; }
 };
 
 enum class SkipMode { Off, Read, All };
@@ -69,6 +74,18 @@ std::string Translated(const char* english);
 // A title made fit to name a file: no separators, control or reserved characters, no dots or
 // blanks at the ends; "teien" when nothing is left.
 std::string SafeFileName(const std::string& utf8);
+
+// One save in the saves window: the player's own or one of the game's six slots.
+struct SaveEntry {
+    std::string name;     // "quick", "auto1".."auto3", "slot1".."slot6"
+    bool present = false; // something is saved there
+    bool loadable = false;
+    QDateTime date;
+    std::string line;              // the first line of the page it resumes at (UTF-8)
+    std::string problem;           // why it cannot be loaded (UTF-8), or ""
+    std::filesystem::path picture; // the view when saved; empty: none
+    int savePoint = 0;             // the game's slots
+};
 
 struct MenuEntry {
     std::string id;      // "skip"
@@ -118,6 +135,26 @@ class Reader {
     bool mayQuit();
     // What a screen reader is shown.
     Readout readout() const;
+
+    // Back to the page before (the page the story is reading away from, while it is not yet
+    // at rest on the next), or to the backlog page numbered page. Reading on from there does
+    // what it did the first time; what was seen stays seen.
+    void back();
+    void backTo(std::size_t page);
+    std::size_t backCount() const;
+    // The player's own saves: F5 to the quick slot; a load of "quick" or "auto1".."auto3",
+    // asking first when a story under way would be lost; the newest automatic save.
+    void quickSave();
+    void loadSave(const std::string& name);
+    void continueStory();
+    // The game's own load of slot 1 to 6, asking first as above.
+    void loadSlot(int slot);
+    bool canQuickSave() const;
+    // Every save, the player's own first, then the game's six slots.
+    std::vector<SaveEntry> saveList();
+    SaveFolder saveFolder() const;
+    // The scenario's KEY (the saves' folder name); "" when the game has no scenario.
+    const std::string& gameKey() const;
 
     // The translation packs found for the game.
     void setPacks(std::vector<translation::PackPlace> packs) { packs_ = std::move(packs); }
@@ -211,6 +248,17 @@ class Reader {
     std::size_t captionOffset(int index) const;
     void reloadPictures();
     void pushTranslated(std::vector<Control*>& out, Control* c);
+    // Going back and saves (ReaderBack.cpp).
+    bool atRest() const;
+    void noteRest();
+    Snapshot here() const;
+    void restore(const Snapshot& s);
+    void adopt(const Snapshot& s);
+    bool writeSave(const std::string& name, const Snapshot& s, bool withView, const char* word);
+    void autoSave(bool withView);
+    void leaveStory();
+    bool askLoad();
+    bool titleShown() const;
 
     Window& w_;
     Settings settings_;
@@ -251,6 +299,14 @@ class Reader {
     Control drawnText_, drawnCaption_[2], drawnBacklog_;
     std::map<qint64, std::string> designArt_; // the player's own pictures, by cache key
     std::deque<Control> drawnPictures_;
+    std::deque<Snapshot> ring_;       // the pages one can go back to, oldest first
+    std::optional<Snapshot> current_; // the page the story last came to rest on
+    bool transitionShown_ = false;    // Picture1 shows a transition's end picture
+    bool storyEnded_ = false;         // the story reached its end: nothing to save on leaving
+    std::pair<std::size_t, std::size_t> lastAuto_{SIZE_MAX, SIZE_MAX}; // position, page
+    mutable std::string gameKey_;
+    bool lbHeld_ = false;
+    Control backMark_;
 };
 
 } // namespace teien::comforts

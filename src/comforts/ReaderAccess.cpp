@@ -195,6 +195,7 @@ void Reader::pad(const std::string& button, bool down) {
 }
 
 void Reader::padButton(const std::string& button, bool down) {
+    if (button == "LeftShoulder") lbHeld_ = down;
     if (!down) {
         if (button == "RightShoulder") keyUp("Control");
         return;
@@ -211,6 +212,8 @@ void Reader::padButton(const std::string& button, bool down) {
         key("Escape");
     else if (button == "X")
         key("A");
+    else if (button == "Y" && titleShown())
+        continueStory();
     else if (button == "Y")
         key("H");
     else if (button == "LeftShoulder")
@@ -221,6 +224,8 @@ void Reader::padButton(const std::string& button, bool down) {
         key("Up");
     else if (button == "DpadDown")
         key("Down");
+    else if (button == "DpadLeft" && lbHeld_)
+        key("Backspace");
     else if (button == "DpadLeft")
         key("Left");
     else if (button == "DpadRight")

@@ -29,6 +29,10 @@ std::string MciSend(Window& w, const std::string& command) {
 }
 
 void SoundBGM(Window& w, const std::string& name) {
+    BgmPlayOnce(w, w.appPath() + "\\" + name);
+}
+
+void BgmPlayOnce(Window& w, const std::string& path) {
     if (w.st.MidiOpen == True) {
         MciSend(w, "Stop MIDI1");
         MciSend(w, "Close MIDI1");
@@ -36,7 +40,9 @@ void SoundBGM(Window& w, const std::string& name) {
     } else {
         MciSend(w, "Close MIDI1");
     }
-    MciSend(w, "Open \"" + w.appPath() + "\\" + name + "\" alias MIDI1");
+    w.playing.music = path;
+    w.playing.musicLoops = false;
+    MciSend(w, "Open \"" + path + "\" alias MIDI1");
     MciSend(w, "Play MIDI1");
 }
 
@@ -47,6 +53,8 @@ void SoundBGMLoop(Window& w, const std::string& name) {
 
 void BgmStart(Window& w, const std::string& path) {
     w.st.MidiOpen = True;
+    w.playing.music = path;
+    w.playing.musicLoops = true;
     MciSend(w, "Open \"" + path + "\" alias MIDI1");
     const std::string length = MciSend(w, "Status MIDI1 length");
     bool ok = false;
@@ -59,6 +67,7 @@ void BgmStart(Window& w, const std::string& path) {
 
 void BgmStop(Window& w) {
     if (w.st.MidiOpen != True) return;
+    w.playing.music.clear();
     MciSend(w, "Stop MIDI1");
     MciSend(w, "Close MIDI1");
 }

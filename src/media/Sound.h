@@ -11,6 +11,8 @@ void SEStop(Window& w);
 
 std::string MciSend(Window& w, const std::string& command);
 void SoundBGM(Window& w, const std::string& name);
+// Plays the song at a game path once, closing the one open before.
+void BgmPlayOnce(Window& w, const std::string& path);
 void SoundBGMLoop(Window& w, const std::string& name);
 // The looping start. It returns at once: the restart of a finished track is the device's
 // end-of-track event (BgmTrackEnded), so its callers must do nothing after it.

@@ -6,6 +6,7 @@
 #include "scenario/Dispatcher.h"
 #include "scenario/PageReader.h"
 #include "screens/ModeSelect.h"
+#include "screens/SaveSlots.h"
 
 #include <optional>
 
@@ -31,26 +32,9 @@ void EndImage_Click(Window& w) {
     w.endProgram();
 }
 
-namespace {
-// The save point in a slot, or nothing when the slot holds no save.
-std::optional<std::int16_t> readSlot(Window& w, int slot) {
-    const std::string path = w.appPath() + "\\save" + std::to_string(slot) + ".dat";
-    if (w.folder.find(path).empty()) return std::nullopt;
-    try {
-        FieldReader in(w.readGameFile(path));
-        Field f = in.readField();
-        double v = 0;
-        if (!parseLeadingNumber(f.text, v) || v < -32768 || v > 32767) return std::nullopt;
-        return static_cast<std::int16_t>(v);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-} // namespace
-
 void LoadSlot(Window& w, int slot) {
     // Checked first, so an empty slot leaves the story, music and pictures as they were.
-    const auto savePoint = readSlot(w, slot);
+    const auto savePoint = ReadSlot(w, slot);
     if (!savePoint) {
         w.messageBox("ヴェルモラ庭園",
                      "セーブ" + std::to_string(slot) + " にはデータがありません。");

@@ -12,6 +12,7 @@
 #include "ui/GameView.h"
 #include "ui/Gamepads.h"
 #include "ui/QtSpeech.h"
+#include "ui/SavesWindow.h"
 #include "ui/SettingsDialog.h"
 #include "ui/VolumeDialog.h"
 #include "ui/WebSocketFeed.h"
@@ -304,6 +305,45 @@ bool MainWindow::askQuit() {
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     inMessageBox_ = false;
     return answer == QMessageBox::Yes;
+}
+
+bool MainWindow::askLoad() {
+    inMessageBox_ = true;
+    tickTimer_.stop();
+    const auto answer = QMessageBox::question(
+        isVisible() ? this : nullptr, QString::fromUtf8(kWindowCaption),
+        QCoreApplication::translate(
+            "Comforts", "Load this save? The story under way will be left where it is."),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    inMessageBox_ = false;
+    return answer == QMessageBox::Yes;
+}
+
+void MainWindow::showSaves() {
+    if (saves_) {
+        saves_->raise();
+        saves_->activateWindow();
+        return;
+    }
+    comforts::Reader& reader = *session_->reader;
+    saves_ = new SavesWindow(
+        reader.saveList(), reader.canQuickSave(),
+        [this](const std::string& action) {
+            comforts::Reader& r = *session_->reader;
+            if (action == "quicksave")
+                r.quickSave();
+            else if (action.rfind("load:slot", 0) == 0)
+                r.loadSlot(std::stoi(action.substr(9)));
+            else if (action.rfind("load:", 0) == 0)
+                r.loadSave(action.substr(5));
+            afterEvent();
+        },
+        this);
+    saves_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(saves_, &QObject::destroyed, this, [this] { saves_ = nullptr; });
+    saves_->show();
+    saves_->raise();
+    saves_->activateWindow();
 }
 
 void MainWindow::notice(const std::string& utf8) {

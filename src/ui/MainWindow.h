@@ -18,6 +18,7 @@ namespace teien {
 class GameView;
 class Gamepads;
 class QtSpeech;
+class SavesWindow;
 class SettingsDialog;
 class WebSocketFeed;
 class VolumeDialog;
@@ -52,6 +53,8 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     void showSettings() override;
     void showMenuBar() override;
     bool askQuit() override;
+    void showSaves() override;
+    bool askLoad() override;
     void languageChosen(const std::string& language) override;
     void notice(const std::string& utf8) override;
     int screenWidth() const override;
@@ -88,6 +91,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     std::map<MenuItem*, QMenu*> menus_;
     VolumeDialog* volume_ = nullptr;
     SettingsDialog* settingsDialog_ = nullptr;
+    SavesWindow* saves_ = nullptr;
     QRect windowed_; // where the window was before fullscreen; invalid: never shown windowed
     std::filesystem::path lastShot_;
     std::string feedOverride_; // --text-feed

@@ -41,13 +41,13 @@ TEST(Comforts, KeysReadOnAndPickChoices) {
                        "expect Label1 caption \"五頁\\r\\n\"\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(readerLine(r, 0),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
+              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=4");
     EXPECT_EQ(readerLine(r, 1),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=0 fit=whole");
+              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=0 fit=whole back=4");
     EXPECT_EQ(readerLine(r, 2),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=1 fit=whole");
+              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=1 fit=whole back=4");
     EXPECT_EQ(readerLine(r, 3),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
+              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=5");
 
     // The digits pick at once, with no focus shown.
     for (const char* digit : {"1", "2"}) {
@@ -71,9 +71,9 @@ TEST(Comforts, ClicksHideAndReadOnAsSet) {
                         "key H\nkey Enter\nexpect Label1 caption \"三頁\\r\\n\"\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(readerLine(r, 0),
-              "reader skip=off auto=0 backlog=0 hidden=1 fullscreen=0 focus=none fit=whole");
+              "reader skip=off auto=0 backlog=0 hidden=1 fullscreen=0 focus=none fit=whole back=2");
     EXPECT_EQ(readerLine(r, 1),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
+              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=2");
     QImage shot((game / "hidden.png").string().c_str());
     ASSERT_FALSE(shot.isNull());
     // Where the black text window was, the form's own grey shows.
@@ -86,7 +86,7 @@ TEST(Comforts, BacklogPagesBackAndForth) {
     auto r = play(game, "key Enter\nkey Enter\nkey Enter\n" + kPage4 +
                             "wheel 1\ndump\nkey PageUp\ndump\nwheel 5\ndump\n"
                             // Nothing of the game reacts while it is open.
-                            "click imgAhead\nkey Enter\nkey PageDown\ndump\n"
+                            "click imgAhead\nkey Space\nkey PageDown\ndump\n"
                             "wheel -1\nwheel -1\ndump\n" +
                             kPage4 +
                             "key Up\nkey Escape\nwheel 1\nrclick 300 200\ndump\n"
@@ -161,10 +161,11 @@ TEST(Comforts, SkipPassesReadTextAndStops) {
                             "dump\noption skip-unread 1\nkeydown Control\nwait 1000\n"
                             "expect lblSel(0) visible 1\nkeyup Control\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(readerLine(r, 0),
-              "reader skip=read auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
+    EXPECT_EQ(
+        readerLine(r, 0),
+        "reader skip=read auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=0");
     EXPECT_EQ(readerLine(r, 1),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
+              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=3");
     const int start = r.find("skip start");
     ASSERT_GE(start, 0);
     EXPECT_GE(r.find("skip stop unread", start), 0);
@@ -244,7 +245,7 @@ TEST(Comforts, AutoReadsOnAfterItsWait) {
                         "expect lblSel(0) visible 1\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(readerLine(r),
-              "reader skip=off auto=1 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
+              "reader skip=off auto=1 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=1");
     EXPECT_TRUE(r.has("auto start"));
     EXPECT_TRUE(r.has("auto stop choice"));
 
@@ -303,6 +304,7 @@ TEST(Comforts, SkipThroughTheDemoToItsFirstChoice) {
     const auto byHand = calls(firstPage, firstChoice);
     EXPECT_GT(byHand.size(), 20u);
     EXPECT_EQ(calls(start, r.find("beep", start)), byHand);
-    EXPECT_EQ(readerLine(r),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole");
+    EXPECT_EQ(
+        readerLine(r),
+        "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=12");
 }

@@ -128,8 +128,10 @@ TEST(Foundation, CloseBoxAndEndMenu) {
                                  "click NewGameImage\nmenu システム/おわり\nwait 1000\n");
         ASSERT_EQ(r.status, 0) << r.errors;
         EXPECT_EQ(r.trace.back(), "exit");
-        EXPECT_EQ(r.trace[r.trace.size() - 2], "mci Close MIDI1 => \"\"");
-        EXPECT_EQ(r.trace[r.trace.size() - 3], "snd NULL 1");
+        // The page the story was left on is saved as the program ends.
+        EXPECT_EQ(r.trace[r.trace.size() - 2].rfind("autosave auto", 0), 0u);
+        EXPECT_EQ(r.trace[r.trace.size() - 3], "mci Close MIDI1 => \"\"");
+        EXPECT_EQ(r.trace[r.trace.size() - 4], "snd NULL 1");
     }
 }
 

@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
-#include <QTest>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 #include <QWebSocket>
 #include <algorithm>
@@ -107,7 +107,8 @@ TEST(WindowComforts, RightButtonOpensTheMenuAndItsItemsAct) {
     EXPECT_EQ(texts.join("|").toStdString(),
               "Backlog\tPgUp|Skip\tTab|Skip unread text|Auto\tA|Hide text\tH|Fullscreen\tF11|"
               "Fit: whole scale|Fit: fill smoothly|Fit: sharp fill|Volume…|Settings…\tCtrl+,|"
-              "Click to read on|Read aloud\tV|Copy text\tShift+C|Language");
+              "Click to read on|Read aloud\tV|Copy text\tShift+C|Back\tBackspace|"
+              "Quick save\tF5|Quick load\tF9|Continue|Saves…\tF2|Language");
     menu->actions().at(3)->trigger(); // Auto
     menu->close();
     EXPECT_TRUE(o.reader().autoMode());
@@ -211,9 +212,17 @@ TEST(WindowComforts, EveryDialogAndMenuEntryOpensTwice) {
         for (const comforts::MenuEntry& e : entries) {
             SCOPED_TRACE(e.id);
             if (e.id == "read-aloud") continue; // its own test: it starts an engine
+            // A load asks first, in a box of its own: it is answered No.
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                for (QMessageBox* box : o.window->findChildren<QMessageBox*>())
+                    if (box->isVisible()) box->reject();
+            });
+            answer.start(50);
             o.reader().choose(e.id);
             o.window->afterEvent();
-            if (e.id == "volume" || e.id == "settings") {
+            answer.stop();
+            if (e.id == "volume" || e.id == "settings" || e.id == "saves") {
                 auto dialogs = o.window->findChildren<QDialog*>();
                 EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(),
                                         [](QDialog* d) { return d->isVisible(); }));
@@ -443,8 +452,8 @@ TEST(WindowComforts, ATexthookerPageReadsThePagesAsTheyAreShown) {
     QObject::connect(&client, &QWebSocket::textMessageReceived,
                      [&](const QString& m) { received << m; });
     client.open(QUrl(QStringLiteral("ws://localhost:%1").arg(port)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, 5000));
     o.toFirstPage();
     QTest::keyClick(o.view, Qt::Key_Space);
     QTest::keyClick(o.view, Qt::Key_PageUp);
