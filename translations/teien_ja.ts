@@ -256,7 +256,7 @@
         <translation>T で原文の表示を切り替える（オフ：押している間だけ表示）</translation>
     </message>
     <message>
-        <source>Back</source>
+        <source>Back a page</source>
         <translation>ひとつ戻る</translation>
     </message>
     <message>

@@ -709,7 +709,7 @@ std::vector<MenuEntry> Reader::menu() const {
         item("click-advance", "Click to read on", "", true, settings_.clickAdvances, true),
         item("read-aloud", "Read aloud", "V", true, settings_.readAloud, true),
         item("copy", "Copy text", "Shift+C", false, false, !shownText().empty()),
-        item("back", "Back", "Backspace", false, false, inStory && backCount() > 0),
+        item("back", "Back a page", "Backspace", false, false, inStory && backCount() > 0),
         item("quick-save", "Quick save", "F5", false, false, canQuickSave()),
         item("quick-load", "Quick load", "F9", false, false, saveFolder().exists("quick")),
         item("continue", "Continue", titleShown() ? "C" : "", false, false,

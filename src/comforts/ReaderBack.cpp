@@ -158,6 +158,11 @@ void Reader::quickSave() {
         return;
     }
     stopModes();
+    // The page on screen is saved: a transition under way is taken to its end first.
+    if (w_.Timer1.enabled) {
+        w_.dispatch([this] { finishTransitions(); });
+        noteRest();
+    }
     if (writeSave("quick", *current_, atRest(), "quicksave"))
         notice(Translated("Saved to the quick slot"));
 }
@@ -209,7 +214,6 @@ void Reader::loadSave(const std::string& name) {
         RestoreSnapshot(w_, s);
         // A load is a story of its own; its backlog starts at the page loaded.
         ring_.clear();
-        lastAuto_ = {SIZE_MAX, SIZE_MAX};
         storyEnded_ = false;
         backlog_.clear();
         backlog_.startPage({}, s.pageOffset);
@@ -217,6 +221,8 @@ void Reader::loadSave(const std::string& name) {
         Snapshot page = s;
         page.page = backlog_.newest();
         adopt(page);
+        // Already saved: a choice it rests on is not saved again over an older save.
+        lastAuto_ = {page.position, page.page};
     });
 }
 

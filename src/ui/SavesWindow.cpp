@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,46 +17,54 @@ namespace teien {
 namespace {
 constexpr QSize kPicture(160, 120);
 
-QString tr(const char* english) {
+QString text(const char* english) {
     return QCoreApplication::translate("Comforts", english);
 }
 
 QString title(const comforts::SaveEntry& e) {
-    if (e.name == "quick") return tr("Quick save");
+    if (e.name == "quick") return text("Quick save");
     if (e.name.rfind("auto", 0) == 0)
-        return tr("Automatic save %1").arg(QString::fromStdString(e.name.substr(4)));
+        return text("Automatic save %1").arg(QString::fromStdString(e.name.substr(4)));
     // The game's own name for the slot, as its menu shows it.
     static const char* const digits[] = {"１", "２", "３", "４", "５", "６"};
     const int slot = std::stoi(e.name.substr(4));
-    return QString::fromUtf8("セーブ") + QString::fromUtf8(digits[slot - 1]) + " (" +
-           tr("save point %1").arg(e.savePoint) + ")";
+    const QString name = QString::fromUtf8("セーブ") + QString::fromUtf8(digits[slot - 1]);
+    return e.present ? name + " (" + text("save point %1").arg(e.savePoint) + ")" : name;
 }
 
 QString describe(const comforts::SaveEntry& e) {
-    QString text = title(e);
-    if (!e.present) return text + "\n" + tr("Empty");
+    QString out = title(e);
+    if (!e.present) return out + "\n" + text("Empty");
     if (e.date.isValid())
-        text += "\n" + QLocale().toString(e.date.toLocalTime(), QLocale::ShortFormat);
-    if (!e.problem.empty()) text += "\n" + QString::fromStdString(e.problem);
-    if (!e.line.empty()) text += "\n" + QString::fromStdString(e.line);
-    return text;
+        out += "\n" + QLocale().toString(e.date.toLocalTime(), QLocale::ShortFormat);
+    if (!e.problem.empty()) out += "\n" + QString::fromStdString(e.problem);
+    if (!e.line.empty()) out += "\n" + QString::fromStdString(e.line);
+    return out;
 }
 
-QIcon pictureOf(const comforts::SaveEntry& e) {
+QIcon pictureOf(const comforts::SaveEntry& e, const QPalette& palette) {
+    // Every picture in a frame of the same size, so the texts beside them line up.
     QPixmap canvas(kPicture);
-    canvas.fill(Qt::black);
+    canvas.fill(palette.color(QPalette::Base));
+    QPainter painter(&canvas);
     if (!e.picture.empty()) {
         try {
             // Read by the path's own bytes: the folder's name need not be UTF-8.
             const std::string bytes = readFileBytes(e.picture);
             const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                                   int(bytes.size()), "PNG");
-            if (!image.isNull())
-                canvas = QPixmap::fromImage(
-                    image.scaled(kPicture, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            if (!image.isNull()) {
+                const QImage small =
+                    image.scaled(kPicture, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                painter.drawImage((kPicture.width() - small.width()) / 2,
+                                  (kPicture.height() - small.height()) / 2, small);
+                return QIcon(canvas);
+            }
         } catch (const std::system_error&) {
         }
     }
+    painter.setPen(palette.color(QPalette::Mid));
+    painter.drawRect(QRect(QPoint(0, 0), kPicture - QSize(1, 1)));
     return QIcon(canvas);
 }
 } // namespace
@@ -64,24 +73,24 @@ SavesWindow::SavesWindow(std::vector<comforts::SaveEntry> saves, bool canQuickSa
                          std::function<void(const std::string&)> act, QWidget* parent)
     : QDialog(parent), saves_(std::move(saves)), act_(std::move(act)) {
     setObjectName(QStringLiteral("saves"));
-    setWindowTitle(tr("Saves"));
+    setWindowTitle(text("Saves"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     list_ = new QListWidget;
     list_->setObjectName(QStringLiteral("list"));
-    list_->setAccessibleName(tr("Saves"));
+    list_->setAccessibleName(text("Saves"));
     list_->setIconSize(kPicture);
     list_->setMinimumSize(520, 440);
     list_->setWordWrap(true);
     for (const comforts::SaveEntry& e : saves_) {
-        auto* item = new QListWidgetItem(pictureOf(e), describe(e), list_);
+        auto* item = new QListWidgetItem(pictureOf(e, palette()), describe(e), list_);
         item->setData(Qt::AccessibleTextRole, describe(e).replace('\n', ", "));
     }
     layout->addWidget(list_);
     auto* buttons = new QDialogButtonBox;
-    load_ = buttons->addButton(tr("Load"), QDialogButtonBox::AcceptRole);
+    load_ = buttons->addButton(text("Load"), QDialogButtonBox::AcceptRole);
     load_->setObjectName(QStringLiteral("load"));
-    QPushButton* save = buttons->addButton(tr("Quick save"), QDialogButtonBox::ActionRole);
+    QPushButton* save = buttons->addButton(text("Quick save"), QDialogButtonBox::ActionRole);
     save->setObjectName(QStringLiteral("quicksave"));
     save->setEnabled(canQuickSave);
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
@@ -133,6 +142,9 @@ void SavesWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void SavesWindow::choose(const std::string& action) {
+    // Return reaches the list and then the window: one choice, however it came.
+    if (chosen_) return;
+    chosen_ = true;
     accept();
     // The action runs once the window is gone: a load may show a box of its own.
     QTimer::singleShot(0, parentWidget(), [act = act_, action] { act(action); });

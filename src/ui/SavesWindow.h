@@ -29,6 +29,7 @@ class SavesWindow : public QDialog {
     std::function<void(const std::string&)> act_;
     QListWidget* list_ = nullptr;
     QPushButton* load_ = nullptr;
+    bool chosen_ = false;
 };
 
 } // namespace teien

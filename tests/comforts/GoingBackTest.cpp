@@ -195,6 +195,17 @@ TEST(GoingBack, QuickSaveAndLoadPutThePageBack) {
     EXPECT_EQ(picture.width(), 331); // of 662
     EXPECT_FALSE(g.game.exists("quick.json"));
 
+    // Saved while a transition is under way: the page it leads to, drawn whole.
+    const auto during = g.run(kStart + "key Return\nkey Return\nkey F5\n");
+    ASSERT_EQ(during.status, 0) << during.errors;
+    EXPECT_EQ(
+        QJsonDocument::fromJson(QByteArray::fromStdString(readFileBytes(g.saves() / "quick.json")))
+            .object()["line"]
+            .toString()
+            .toStdString(),
+        "三頁");
+    ASSERT_EQ(g.run(kStart + "key Return\nkey Return\nwait 2500\nkey F5\n").status, 0);
+
     // From the title of a later run, with nothing to ask.
     const auto later = g.run("wait 3000\nkey F9\nexpect Label1 caption \"三頁\\r\\n\"\n"
                              "expect NewGameImage visible 0\nexpect imgAhead visible 1\n"
@@ -269,6 +280,13 @@ TEST(GoingBack, AutomaticSavesComeBeforeChoicesAndOnLeaving) {
                              "expect Label1 caption \"六頁\\r\\n\"\nexpect imgAhead visible 1\n");
         ASSERT_EQ(c.status, 0) << how << c.errors;
     }
+    // Going on from a save at a choice does not save that choice again over an older save.
+    Game atChoice;
+    ASSERT_EQ(atChoice.run(kStart + kToChoice).starting("autosave ").size(), 1u);
+    const auto again = atChoice.run("wait 3000\nkey C\nexpect lblSel(0) visible 1\n");
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_TRUE(again.has("quickload auto1.json"));
+    EXPECT_TRUE(again.starting("autosave ").empty());
     // A story that reached its end leaves nothing to go on from.
     Game ended(".c 1\n一頁\n.\n.E\n");
     const auto e = ended.run(kStart + "key Return\nwait 100\nkey C\n");

@@ -107,7 +107,7 @@ TEST(WindowComforts, RightButtonOpensTheMenuAndItsItemsAct) {
     EXPECT_EQ(texts.join("|").toStdString(),
               "Backlog\tPgUp|Skip\tTab|Skip unread text|Auto\tA|Hide text\tH|Fullscreen\tF11|"
               "Fit: whole scale|Fit: fill smoothly|Fit: sharp fill|Volume…|Settings…\tCtrl+,|"
-              "Click to read on|Read aloud\tV|Copy text\tShift+C|Back\tBackspace|"
+              "Click to read on|Read aloud\tV|Copy text\tShift+C|Back a page\tBackspace|"
               "Quick save\tF5|Quick load\tF9|Continue|Saves…\tF2|Language");
     menu->actions().at(3)->trigger(); // Auto
     menu->close();
