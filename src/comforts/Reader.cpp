@@ -278,7 +278,9 @@ void Reader::afterEvent() {
         speakWhatChanged(choiceAppeared);
         if (skip_) finishTransitions();
         noteRest();
-        if (choiceAppeared) autoSave(true);
+        // A choice gone back to was saved when it first came up.
+        if (choiceAppeared && !restored_) autoSave(true);
+        restored_ = false;
         if (arrowReady()) {
             if (!pendingVoice_.empty()) {
                 backlog_.setVoice(pendingVoice_);

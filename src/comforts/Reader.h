@@ -303,6 +303,7 @@ class Reader {
     std::optional<Snapshot> current_; // the page the story last came to rest on
     bool transitionShown_ = false;    // Picture1 shows a transition's end picture
     bool storyEnded_ = false;         // the story reached its end: nothing to save on leaving
+    bool restored_ = false;           // the event put a page back
     std::pair<std::size_t, std::size_t> lastAuto_{SIZE_MAX, SIZE_MAX}; // position, page
     mutable std::string gameKey_;
     bool lbHeld_ = false;

@@ -118,6 +118,7 @@ void Reader::adopt(const Snapshot& s) {
     hidden_ = false;
     focus_ = -1;
     choiceSeen_ = false;
+    restored_ = true;
     // Shown afresh: said, fed and copied as a page is.
     ++pageSerial_;
 }

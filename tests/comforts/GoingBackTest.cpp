@@ -77,6 +77,8 @@ TEST(GoingBack, ReadingOnAfterGoingBackRepeatsTheFirstReading) {
     // Back at the choice, everything dumped is as it was when the choice first came up.
     EXPECT_EQ(dumped(c[3]), dumped(c[0]));
     EXPECT_NE(readerLine(c[0]).find(" back=3"), std::string::npos) << readerLine(c[0]);
+    // The choice was saved when it first came up, not again when gone back to.
+    EXPECT_EQ(r.starting("autosave ").size(), 1u);
     // And reading on makes the same calls and leaves the same dumps.
     EXPECT_EQ(c[4], c[1]);
     EXPECT_EQ(c[5], c[2]);
