@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Going back and saves: a page's snapshot, going back one page with its picture and music, a
 // quick save with its picture, and a ring of two hundred snapshots.
 #include "BenchGame.h"

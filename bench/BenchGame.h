@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A game to measure on: a copy of the demo in a temporary folder, a window on silent devices,
 // and scenarios generated to a given length.

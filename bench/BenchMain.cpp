@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures, fonts and the dialogs need an application; the benchmarks run offscreen.
 #include <QApplication>
 #include <benchmark/benchmark.h>

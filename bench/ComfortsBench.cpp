@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading comforts: the read record of a million-line story, written every few seconds
 // while the player reads; skipping ten thousand pages; paging through a full backlog.
 #include "BenchGame.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of each transition, the client-area paint that follows every frame in the real
 // window, and the CG record rewrite that starts every transition.
 #include "BenchGame.h"

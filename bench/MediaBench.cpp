@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of music: one second of the title theme through the whole mixer, and through
 // FluidSynth alone with the same settings. Divided by 1000 ms, the times are the share of a
 // core that playing music takes.

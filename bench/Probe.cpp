@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real window on real time and measures it from inside: the CPU it uses while it
 // waits, and when the frames of a transition reach the screen. Clicks go through the window's
 // own event handling, as a player's would.

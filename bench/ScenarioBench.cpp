@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario engine's hot paths on stories of 1,000, 100,000 and 1,000,000 lines, with the
 // marks looked for near the end: a long story must jump and load as fast as a short one.
 #include "BenchGame.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens by keys: a focus moved between the gallery's thumbnails with the repaint it
 // causes, and the settings dialog opened with every control it holds.
 #include "BenchGame.h"

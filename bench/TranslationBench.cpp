@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Translation packs: a long game's pack loaded as at the start, and one translated page laid
 // out in the text window as each page shown is.
 #include "app/Window.h"

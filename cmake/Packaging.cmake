@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Teien developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack --config CPackConfig.cmake` in the build folder (scripts/package).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME teien)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Archive import over any bytes: names, headers and sizes as a downloaded archive could hold
 // them. Whatever the input, the import writes only inside the library folder, makes no link,
 // leaves nothing behind when it fails, and says what happened in valid UTF-8.

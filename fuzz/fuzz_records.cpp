@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every record and list file reader: the first byte picks the file, the rest is its content.
 // A reader may only fail with GameError, and what it reads must stay inside its arrays.
 #include "FuzzSupport.h"

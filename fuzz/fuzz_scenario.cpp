@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page reader and the dispatcher over any scenario bytes: a new game, then clicks on the
 // arrow and on the choices, with the timers ticking between them. The program may end with a
 // message; it may not crash or hang.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The script parser of scripted runs: any text is either steps a runner can carry out, or an
 // error naming its line.
 #include "app/ScriptRunner.h"

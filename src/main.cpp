@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // teien: plays a game folder in a window, runs it headless from a script, or checks it.
 #include "app/ScriptRunner.h"
 #include "check/Checker.h"

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Teien developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Check the generated game folder: sizes, types, encodings and the total size,
 # and its English translation pack (translations/en): the text and the pictures.
 # Usage: check.sh GAME_DIR

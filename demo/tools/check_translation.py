@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Teien developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Check a translation pack's text.po: complete, and every translation fits.
 
 Pages are drawn in the text window, 645 px wide and 105 px tall, in

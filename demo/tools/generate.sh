@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Teien developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerate the whole demo game folder (demo/) from the scripts in demo/tools/.
 # Needs: python3, ImageMagick (convert), fonts-ipafont-gothic, fonts-dejavu-core, fonts-dejavu-extra,
 # sox, espeak-ng, ffmpeg, gettext (msgfmt, for the check).

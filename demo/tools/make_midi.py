@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Teien developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Write our own General MIDI tracks (Standard MIDI File, format 1).
 
 Each song has a conductor track and four instrument tracks:

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Teien developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draw all pictures of the game with ImageMagick's convert.
 
 Every picture is drawn from shapes and gradients; lettering uses the

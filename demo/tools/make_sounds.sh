@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The Teien developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sound effects and voices: 22050 Hz, mono, 16-bit PCM wave files.
 # Usage: make_sounds.sh GAME_DIR
 set -eu

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Teien developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Write the scenario "datafile", the list files and the starting record files.
 
 All text files are code page 932 with CR LF line ends.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Teien developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Make the two short videos (MPEG-1 video + MP2 audio in an MPEG program stream).
 
 The frames are drawn with convert over backgrounds from make_pictures.py;

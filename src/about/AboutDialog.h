@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmAbout: the version dialog as plain data, like the main window's controls. It is built
 // anew each time it is shown and stays open beside the main window until its button closes it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scripted runs: the game headless on a virtual clock, driven by a script of clicks, menu
 // commands and waits, with every platform call written to a trace.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When the real window wakes for its timers. A tick that would change nothing is slept through
 // but keeps its beat, so a transition that starts after a long idle spell begins on the timer's

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmMain: the one window with its controls, menus, timers and game state, and the platform
 // services its handlers call. Handlers live in their subsystem's folder as free functions on

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // teien --check: reads a game folder without playing it and reports every broken reference,
 // malformed file and trap in its scenario, one line per problem, as a compiler would.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the checks of one game share: the folder, the problems found so far and the facts the
 // scenario gives the record files (save points, scene marks, unlocked extras).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names on disk as other tools left them.
 #include "check/Context.h"
 #include "platform/Sjis.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario "datafile", read in sequence as the page reader meets it.
 #include "check/Context.h"
 #include "graphics/CGRecord.h"

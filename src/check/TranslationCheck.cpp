@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // teien --check GAME --translation DIR: what a translator has left to do in a pack, what no
 // longer matches the scenario, and which pages do not fit the text window in the pack's font.
 #include "app/Window.h"

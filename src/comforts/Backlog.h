@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pages shown in this story, newest last, and the one the backlog shows while it is open.
 #include <cstddef>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keys by name, as scripts write them and the front end reports them: "Return", "PageUp", "A",
 // "F11", "Control", with modifiers before them joined by "+" ("Alt+Return", "Shift+C").

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A page as plain text for the clipboard, speech and screen readers: line breaks as "\n", and
 // without the spaces the game pads its lines with to place words in the fixed text window.

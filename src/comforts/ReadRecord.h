@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which lines of a scenario the player has seen, kept per scenario in
 // $XDG_DATA_HOME/teien/read/KEY.dat: a header (magic, version, line count) and a bitmap over

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reading comforts around the game: keys, clicks and the wheel, the backlog, skipping
 // text already read, auto mode, hiding the text window, fullscreen and volume. They act on the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comforts that open the game to every player: reading aloud, copying the text, gamepads,
 // screenshots, and what a screen reader is shown.
 #include "app/ScriptRunner.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing in a translation: the text window, the choices and the backlog drawn from the pack,
 // and its pictures in place of the game's. The game itself never sees the difference.
 #include "app/Window.h"

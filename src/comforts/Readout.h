@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game view shows a screen reader: the text on screen, the choice captions with the
 // comforts' focus, and the modes.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own saves of one story beside the game's six: the quick slot and three automatic
 // ones, each a JSON file with the page's snapshot and a PNG of the view, kept in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls a player can work on each screen outside the story (title, load screen, extras),
 // so that keys, pads and screen readers reach everything a click reaches. The game's state never

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own settings for the comforts, kept in $XDG_CONFIG_HOME/teien/teien.conf as
 // "name=value" lines. The game's own switches and "state.dat" are not here.

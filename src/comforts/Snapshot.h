@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One page of the story as it stood when it could be read on from: the game's state, the
 // scenario's reading position, the controls, and the names (never the pixels) of what was shown

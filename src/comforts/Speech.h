@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text read aloud. The engine behind it belongs to the front end; scripted runs and tests put
 // a recorder in its place.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The live text feed: each page shown, each choice and each backlog page opened, sent as plain
 // text or as a JSON object to tools outside the player (a texthooker page, a dictionary, a

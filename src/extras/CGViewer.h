@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame that follows the pointer over a gallery page and the full-size view of a cell.
 namespace teien {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The CG gallery: pages of sixteen thumbnails, the page buttons and the back button that all
 // four extras share.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scene-replay list, the music room and the animation room, and the four room images
 // they share: each image's handler runs the block of the room that is open.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record of seen CGs, "cgmode.dat", and the names of numbered pictures.
 #include <string>

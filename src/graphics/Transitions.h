@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three animated transitions from CG N to CG N + 1: started by a scenario command, drawn
 // one frame per tick of Timer1 from the two hidden Master surfaces into the picture area.

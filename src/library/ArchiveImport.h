@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Imports a game from an archive as downloaded (.zip, .lzh/.lha, a self-extracting .exe, an
 // .iso) into a folder of the player's library, once: the same archive again reuses that folder.

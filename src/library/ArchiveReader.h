@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An archive read entry by entry through libarchive, with the settings Japanese archives need:
 // ZIP names without the UTF-8 flag and LZH names are CP932, which libarchive decodes only with

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which game of the library was imported from which archive: a small file in the game's folder
 // holds the archive's size and a hash of its content, so the same archive opened again (under

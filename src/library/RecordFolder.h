@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a game's record and save files live: in its own folder whenever that can be written, so
 // the files stay where the old player kept them; otherwise in the player's own folder.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own folders, after the XDG base directories: the library of imported games, the
 // record and save files of games whose folder cannot be written, and the settings.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound effects, voices and MIDI music through the wave channel and the alias "MIDI1".
 #include <string>

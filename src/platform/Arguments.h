@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line as Qt's parser wants it, without losing the bytes of an argument that is not
 // valid UTF-8 (a folder copied from a Windows disk keeps its CP932 name).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Block transfers between pictures, as the old drawing calls did them: plain copies, stretching
 // by nearest neighbour (no smoothing), clipped to the destination. They allocate nothing, so a

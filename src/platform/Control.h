@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The old window's controls as plain data. The front end paints this model and routes the
 // pointer to it; the game reads and writes it directly, as the old handlers did.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures, icons and pointers built into the program, drawn at start in our own style.
 #include <QImage>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game folder ("the program's folder"): every path the game names is resolved inside it.
 #include "platform/Mangling.h"

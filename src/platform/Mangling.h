@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes other tools leave on disk for a CP932 file name. Each mangling is a forward map from
 // the game's name to the disk's, so a lossy one (unzip folds several bytes into "+") still

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound and video devices the game talks to, in place of the old wave player,
 // the MCI string interface and the multimedia control.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The multimedia control of the old window: string properties that issue commands when written.
 #include "platform/MediaDevices.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints the control model as the old window showed it: one picture of the client area that
 // the window, screenshots and tests all share.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shift-JIS (CP932) text: the scenario, the record files and the file names are kept as
 // CP932 bytes and only turned into UTF-8 for display and traces.

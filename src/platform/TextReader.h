@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two reading rules every text file of a game shares: lines end at CR (with an LF right
 // after it), and the small record files are read field by field.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a label's text breaks into lines: by character, blanks included, as the old labels did
 // with Japanese text, or at spaces for languages written with them.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scenario language: one command line, its letter and argument, and what follows it.
 #include "scenario/PageReader.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers in command arguments, converted as the old program did: blanks around the number
 // are allowed and a fraction rounds half to even; anything else fails.

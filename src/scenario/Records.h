@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ending record "endlist.dat", the scene list "Scenelist.dat" and the marks that use them.
 #include <string>

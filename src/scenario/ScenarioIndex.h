@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the labels, save points and scene marks of a scenario file stand, found in one pass so
 // that a jump or a load in a long story costs what it costs in a short one. Every lookup gives

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A translation pack: a folder named for its language ("en", "zh_CN") holding text.po, maybe
 // pictures/ with replacements for the game's pictures under the same relative paths, and maybe

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pack's entries as the player needs them, kept in the player's cache: a long game's text.po
 // takes gettext's library a good part of a second to read, its cache a few milliseconds.

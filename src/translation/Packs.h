@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a game's translation packs are found, which one a player gets at the first start, and
 // the language each game was last played in.

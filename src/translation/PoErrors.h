@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What gettext's PO library reports while it reads, writes or checks a file. Its handler takes
 // no context of its own, so one collector is active at a time.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scenario's text as a gettext PO template, written through gettext's own library.
 #include <filesystem>

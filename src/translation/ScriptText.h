@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a scenario as a translator sees it: each page (the text lines between two command
 // lines, as the text window gathers them) and each choice caption, in scenario order, each

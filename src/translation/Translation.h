@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A translation pack ready to play: what the text window and the choices draw in its place, in
 // which font and how its lines break, and the pictures it replaces.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game view as screen readers see it. It is a pane named by the page on screen (or the
 // backlog page), described by the comfort modes that are on; at a choice, each caption is a list

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The comfort menu the right button and Escape open: what the player adds around the game, each
 // item with the key that does the same.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The client area: one widget that shows the painted control model, drawn a whole number of
 // times larger when asked, with sharp pixels; in fullscreen, centred on black. It hands the

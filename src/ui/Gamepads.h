@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Game controllers through SDL's game-controller API, reported as presses and releases of the
 // buttons the comforts use, by name: A, B, X, Y, Start, Back, LeftShoulder, RightShoulder,

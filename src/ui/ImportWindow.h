@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `teien FILE` with an archive: the import with a small progress window before the game plays.
 #include <filesystem>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real window: paints the control model, routes the pointer and the menu bar to it, and
 // drives its timers and devices on real time.

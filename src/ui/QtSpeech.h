@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading aloud through Qt TextToSpeech. The engine lives on a thread of its own: the
 // speech-dispatcher engine starts its daemon and waits for it in its constructor (13 s on a busy

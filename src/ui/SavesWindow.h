@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saves window: the quick and automatic saves with their pictures, and the game's six
 // slots with where each resumes. Loads the one chosen, or saves to the quick slot.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings dialog: every setting of teien.conf with a control. Each change is handed on at
 // once, so the player sees and hears it with the dialog open; Escape or Cancel hands back the

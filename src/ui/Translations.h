@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program speaks the system's language: Japanese, or English (its source texts) elsewhere.
 #include <QLocale>

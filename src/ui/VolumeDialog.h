@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The volume dialog: music, sound effects and voice from 0 to 100, and a mute. Every move is
 // handed on at once, so the player hears the change while the dialog stays open.

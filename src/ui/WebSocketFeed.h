@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The live text feed as a WebSocket server on this machine only (127.0.0.1 and ::1), where
 // texthooker pages connect. What clients send is never read; at most kClients at a time.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading aloud, copying the text, gamepads and screenshots, as scripted runs trace them.
 #include "comforts/PlainText.h"
 #include "comforts/Reader.h"

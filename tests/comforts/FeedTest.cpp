@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live text feed as scripted runs trace it: each page shown, each choice and each backlog
 // page opened, plain or as JSON; nothing while skipping but the page where it stops.
 #include "comforts/TextFeed.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen outside the story by keys and pads alone: the focus moves between the controls a
 // click reaches, Enter and A act as the click, Escape and B as the screen's way back.
 #include "app/Window.h"

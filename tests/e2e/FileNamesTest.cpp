@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Japanese names as a copy from a Windows disk keeps them: CP932 bytes on disk, for the files,
 // the game folder itself, and the folder named on the command line.
 #include "app/Session.h"

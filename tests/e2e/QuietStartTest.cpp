@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With no sound device a real-time start says so in one line of ours; the audio libraries say
 // nothing on the terminal.
 #include "support/Command.h"

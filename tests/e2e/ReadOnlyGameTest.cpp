@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game on a disc or in a system folder: its records and saves go to the player's own folder.
 #include "support/Command.h"
 #include "support/Files.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window drawn larger: the scale that fits, the pointer mapped back, sharp pixels.
 #include "platform/Render.h"
 #include "ui/GameView.h"

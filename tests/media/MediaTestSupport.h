@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small builders shared by the media tests: files written on the fly and an engine on the
 // virtual clock whose mixed sound is kept for inspection.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file a game folder holds, each way it can be bad, and what Teien does: it goes on, or
 // it says what is wrong and where (and ends, on the road of a page read). One row a case; the
 // table in docs/errors.md names these rows.

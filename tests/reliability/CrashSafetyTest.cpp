@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A writer killed at any moment while it rewrites a record leaves the old or the new record,
 // never a mix: the bytes go to a temporary file that is renamed over the old one.
 #include "platform/GameFolder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inputs beside the game folder: the soundfont and the script of a scripted run.
 #include "media/MediaTestSupport.h"
 #include "support/Harness.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long scripted run: looping music, a looping video and a transition every few seconds, the
 // story jumping back to its start for ever. Memory and stack depth must stay flat.
 #include "support/Harness.h"

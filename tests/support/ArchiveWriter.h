@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small archives written byte by byte for the tests, with the names exactly as given: the CP932
 // names of archives made on Windows, which the tools of this system would not write.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo played as a player meets it: both endings, every extra, a save in slot 3 and a load.
 #include <string>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs scripts against a copy of a fixture game, in process, and reads back what happened.
 #include "app/ScriptRunner.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A host that shows nothing. The last message box is kept, for callers that must know one came
 // up; the time is whatever the caller sets.

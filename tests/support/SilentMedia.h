@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Devices that play nothing, for tests of one piece of the window: they answer as the real
 // ones do for the files given.

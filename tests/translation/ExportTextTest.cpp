@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario's text for translators: pages and captions keyed by their offsets, written as a
 // PO template that gettext's own tools accept.
 #include "support/Files.h"

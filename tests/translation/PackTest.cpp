@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Translation packs as files: where they are found, which one a player gets first, the choice
 // kept per game, what --check finds in one, and how translated lines break.
 #include "translation/Pack.h"

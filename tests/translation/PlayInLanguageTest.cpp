@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing in a translation pack: what is drawn, copied and fed changes; the game does not.
 #include "support/Command.h"
 #include "support/Harness.h"

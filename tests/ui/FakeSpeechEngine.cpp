@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A static plug-in, so that Qt finds it beside the installed ones.
 #define QT_STATICPLUGIN
 #include "ui/FakeSpeechEngine.h"

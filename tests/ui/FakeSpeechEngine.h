@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Qt TextToSpeech engine built into the tests, "teien-fake": it speaks nothing, writes down
 // what it is asked, and changes state when a test says so, as speech-dispatcher does from its

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Teien developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the tests of the real window in an X server with a window manager (openbox), where faults
 # that the offscreen platform hides come out: dialogs opened twice, fullscreen and back, boxes.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog: a control for every setting, each change handed on at once, and a cancel
 // that hands back the settings it opened with.
 #include "ui/SettingsDialog.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feed's WebSocket server: on this machine only, messages to every client, nothing read
 // from them, at most eight, and a port in use told once.
 #include "ui/WebSocketFeed.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window with the comforts: keys, buttons and the wheel reach them, the menu opens on
 // the right button, fullscreen places the client area on black, and settings are kept.
 #include "comforts/Settings.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names other tools leave on disk for CP932 names, made by the tools themselves.
 #include "platform/Mangling.h"
 #include "platform/GameFolder.h"

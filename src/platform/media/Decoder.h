@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One open video file, decoded on demand. The FFmpeg implementation lives in a module of its
 // own, loaded at the first video, so a game that shows none never maps the codec libraries.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds the media engine: one mixer fed by the wave channel, the MIDI synthesizer and the
 // video's sound, driven by the audio device or by a virtual clock.

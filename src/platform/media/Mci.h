@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MCI string device for MIDI: aliases, each a song with its own position, all sounding
 // through one FluidSynth synthesizer that the mixer pulls.

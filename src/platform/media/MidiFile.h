@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Standard MIDI files, read into one time-ordered list so the end of a track is known
 // exactly and before it plays.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's own modules (the video decoder, the synthesizer): shared libraries beside the
 // program, where it is installed, or where this build made them, loaded at first use and

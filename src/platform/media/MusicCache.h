@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Songs synthesized once: a pass rendered live is kept as raw samples in a folder of the
 // player's cache, and later passes, in this run or the next, play from that file instead of

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The synthesizer songs sound through. FluidSynth and the many libraries it brings live in a
 // module of their own, loaded at the first song that must be synthesized: a run whose music

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The video device: an MPEG file decoded by the video module, its pictures handed to the game at
 // their times and its sound fed to the mixer. The mixer's clock is the video's clock.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wave channel: one sound, once or looping, already converted to the mixer's format.
 #include "platform/MediaDevices.h"

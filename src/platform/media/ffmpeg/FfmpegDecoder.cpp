@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video decoder on FFmpeg, built as a module of its own: the codec libraries are mapped
 // only when a game first shows a video.
 #include "platform/media/Common.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FluidSynth as the player runs it, for the synthesizer module and the benchmarks.
 struct _fluid_hashtable_t;
