@@ -6,6 +6,9 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The modules lie in the build's src/, not beside the benchmarks.
+    if (qEnvironmentVariableIsEmpty("TEIEN_MODULE_DIR"))
+        qputenv("TEIEN_MODULE_DIR", TEIEN_MODULE_BUILT);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     benchmark::Initialize(&argc, argv);

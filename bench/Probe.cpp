@@ -73,6 +73,9 @@ class PaintClock : public QObject {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The modules lie in the build's src/, not beside the probe.
+    if (qEnvironmentVariableIsEmpty("TEIEN_MODULE_DIR"))
+        qputenv("TEIEN_MODULE_DIR", TEIEN_MODULE_BUILT);
     QApplication app(argc, argv);
     designFontFamily();
     const QStringList args = app.arguments();

@@ -20,7 +20,10 @@ QStringList moduleFolders() {
         const QString dir = QCoreApplication::applicationDirPath();
         folders << dir << QDir(dir).filePath(QStringLiteral(TEIEN_MODULE_INSTALLED));
     }
-    folders << QStringLiteral(TEIEN_MODULE_BUILT);
+    // Programs outside the build's src/ (the tests, the benchmarks) are told where it is; no
+    // build path is kept in the program itself.
+    if (const QString built = qEnvironmentVariable("TEIEN_MODULE_DIR"); !built.isEmpty())
+        folders << built;
     return folders;
 }
 
