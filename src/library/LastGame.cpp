@@ -40,7 +40,8 @@ void rememberGame(const fs::path& game) {
 }
 
 fs::path installedDemo(const fs::path& programDir) {
-    const fs::path demo = (programDir / ".." / "share" / "teien" / "demo").lexically_normal();
+    const fs::path demo =
+        (programDir / ".." / "share" / "games" / "teien" / "demo").lexically_normal();
     return holdsGame(demo) ? demo : fs::path();
 }
 

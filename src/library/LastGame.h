@@ -11,7 +11,7 @@ namespace teien::library {
 std::filesystem::path lastGame();
 // Remembers game as the last one played; a failure only means it is not remembered.
 void rememberGame(const std::filesystem::path& game);
-// The demo installed beside the program (PREFIX/share/teien/demo for PREFIX/bin/teien); empty
+// The demo installed beside the program (PREFIX/share/games/teien/demo for PREFIX/games/teien); empty
 // when there is none.
 std::filesystem::path installedDemo(const std::filesystem::path& programDir);
 

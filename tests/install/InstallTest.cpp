@@ -41,7 +41,7 @@ class Installed : public ::testing::Test {
 TEST_F(Installed, PutsEachFileInItsUsualPlace) {
     ASSERT_EQ(install_.status, 0) << install_.output;
     const char* files[] = {
-        "bin/teien",
+        TEIEN_INSTALLED_PROGRAM,
         "share/man/man6/teien.6",
         "share/applications/" TEIEN_APP_ID ".desktop",
         "share/metainfo/" TEIEN_APP_ID ".metainfo.xml",
@@ -49,17 +49,17 @@ TEST_F(Installed, PutsEachFileInItsUsualPlace) {
         "share/icons/hicolor/48x48/apps/teien.png",
         TEIEN_INSTALLED_VIDEO_MODULE,
         TEIEN_INSTALLED_SYNTH_MODULE,
-        "share/teien/demo/datafile",
+        TEIEN_INSTALLED_DEMO "/datafile",
     };
     for (const char* f : files)
         EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
-    const auto perms = fs::status(prefix_ / "bin/teien").permissions();
+    const auto perms = fs::status(prefix_ / TEIEN_INSTALLED_PROGRAM).permissions();
     EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none);
 }
 
 TEST_F(Installed, InstalledProgramRunsAndItsMenuEntryNamesIt) {
     ASSERT_EQ(install_.status, 0) << install_.output;
-    const Result version = run(shellQuoted(prefix_ / "bin/teien") + " --version");
+    const Result version = run(shellQuoted(prefix_ / TEIEN_INSTALLED_PROGRAM) + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "teien " + std::to_string(TEIEN_VERSION_MAJOR) + "." +
                                   std::to_string(TEIEN_VERSION_MINOR) + "." +
@@ -67,10 +67,9 @@ TEST_F(Installed, InstalledProgramRunsAndItsMenuEntryNamesIt) {
 
     const std::string entry = readFile(prefix_ / "share/applications/" TEIEN_APP_ID ".desktop");
     EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
-    for (const char* line :
-         {"\nType=Application\n", "\nExec=teien %f\n", "\nIcon=teien\n", "\nTerminal=false\n",
-          "\nCategories=Game;AdventureGame;\n",
-          "\nMimeType=application/zip;application/x-lha;application/x-cd-image;\n"})
+    for (const char* line : {"\nType=Application\n", "\nExec=teien %f\n", "\nIcon=teien\n",
+                             "\nTerminal=false\n", "\nCategories=Game;AdventureGame;\n",
+                             "\nMimeType=application/x-lha;application/x-lzh-compressed;\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
 }
 

@@ -29,7 +29,7 @@ const std::string kId = TEIEN_APP_ID;
 const std::string kVersion = std::to_string(TEIEN_VERSION_MAJOR) + "." +
                              std::to_string(TEIEN_VERSION_MINOR) + "." +
                              std::to_string(TEIEN_VERSION_PATCH);
-const std::string kDemo = "usr/share/teien/demo";
+const std::string kDemo = "usr/share/games/teien/demo";
 
 // A game folder as its relative names, each with its size and a hash of its bytes ("/" for a
 // folder); the generator tools of the repository's demo are not part of the game.
@@ -111,9 +111,9 @@ std::map<std::string, Entry> listing(const fs::path& deb) {
 TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
     const auto entries = listing(deb_);
     const std::map<std::string, std::string> expected = {
-        {"usr/bin/teien", "-rwxr-xr-x"},
-        {"usr/lib/teien/teien_video.so", "-rw-r--r--"},
-        {"usr/lib/teien/teien_synth.so", "-rw-r--r--"},
+        {"usr/games/teien", "-rwxr-xr-x"},
+        {"usr/lib/games/teien/teien_video.so", "-rw-r--r--"},
+        {"usr/lib/games/teien/teien_synth.so", "-rw-r--r--"},
         {"usr/share/man/man6/teien.6", "-rw-r--r--"},
         {"usr/share/applications/" + kId + ".desktop", "-rw-r--r--"},
         {"usr/share/metainfo/" + kId + ".metainfo.xml", "-rw-r--r--"},
@@ -141,7 +141,7 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
     EXPECT_EQ(tree(root_ / kDemo), demo);
     EXPECT_FALSE(entries.count(kDemo + "/tools"));
     // Where the program, started from the menu, looks for it.
-    EXPECT_EQ(teien::library::installedDemo(root_ / "usr/bin"), root_ / kDemo);
+    EXPECT_EQ(teien::library::installedDemo(root_ / "usr/games"), root_ / kDemo);
 
     const Result fields = run("dpkg-deb -f " + shellQuoted(deb_) + " Package Version Section");
     EXPECT_EQ(fields.output, "Package: teien\nVersion: " + kVersion + "\nSection: games\n");
@@ -199,7 +199,7 @@ TEST_F(Package, InstalledDemoPlaysForAnotherUserWithSavesInTheirFolder) {
             " XDG_CONFIG_HOME=" + shellQuoted(home / "config") +
             " XDG_RUNTIME_DIR=" + shellQuoted(home / "run") +
             " QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-            shellQuoted(root_ / "usr/bin/teien") + " --game " + shellQuoted(root_ / kDemo) +
+            shellQuoted(root_ / "usr/games/teien") + " --game " + shellQuoted(root_ / kDemo) +
             " --script " + shellQuoted(home / "save.script") + " --trace " +
             shellQuoted(home / "trace.txt"));
     EXPECT_EQ(played.status, 0) << played.output;

@@ -45,10 +45,10 @@ TEST(LastGame, RemembersTheFolderByItsBytesUntilItIsGone) {
 
 TEST(LastGame, FindsTheDemoInstalledBesideTheProgram) {
     test::TempGame prefix;
-    EXPECT_TRUE(library::installedDemo(prefix.dir() / "bin").empty());
-    fs::create_directories(prefix.dir() / "share" / "teien");
-    fs::copy(TEIEN_DEMO_DIR, prefix.dir() / "share" / "teien" / "demo",
+    EXPECT_TRUE(library::installedDemo(prefix.dir() / "games").empty());
+    fs::create_directories(prefix.dir() / "share" / "games" / "teien");
+    fs::copy(TEIEN_DEMO_DIR, prefix.dir() / "share" / "games" / "teien" / "demo",
              fs::copy_options::recursive);
-    EXPECT_EQ(library::installedDemo(prefix.dir() / "bin"),
-              prefix.dir() / "share" / "teien" / "demo");
+    EXPECT_EQ(library::installedDemo(prefix.dir() / "games"),
+              prefix.dir() / "share" / "games" / "teien" / "demo");
 }
