@@ -15,6 +15,25 @@ namespace teien::comforts {
 namespace {
 constexpr std::uint8_t kVisible = 1, kEnabled = 2;
 
+// The mode flags a page keeps, by their names in the file.
+struct FlagField {
+    const char* name;
+    Flag Snapshot::*mine;
+    Flag GameState::*game;
+};
+constexpr FlagField kFlags[] = {
+    {"TitleMode", &Snapshot::TitleMode, &GameState::TitleMode},
+    {"GameMode", &Snapshot::GameMode, &GameState::GameMode},
+    {"LoadMode", &Snapshot::LoadMode, &GameState::LoadMode},
+    {"GalleryMode", &Snapshot::GalleryMode, &GameState::GalleryMode},
+    {"SceneMode", &Snapshot::SceneMode, &GameState::SceneMode},
+    {"MusicMode", &Snapshot::MusicMode, &GameState::MusicMode},
+    {"AnimeMode", &Snapshot::AnimeMode, &GameState::AnimeMode},
+    {"Opening", &Snapshot::Opening, &GameState::Opening},
+    {"Loading", &Snapshot::Loading, &GameState::Loading},
+    {"MidiOpen", &Snapshot::MidiOpen, &GameState::MidiOpen},
+};
+
 // What a control shows now: its file, unless something was drawn over it since.
 bool shows(const Control& c, const std::string& utf8Path) {
     return c.picturePath == utf8Path && c.pictureKey == c.picture.cacheKey();
@@ -101,16 +120,8 @@ Snapshot TakeSnapshot(const Window& w, bool transitionShown) {
     s.position = w.scenario ? w.scenario->position() : 0;
     s.SavePoint = st.SavePoint;
     s.SelectJump = st.SelectJump;
-    s.TitleMode = st.TitleMode;
-    s.GameMode = st.GameMode;
-    s.LoadMode = st.LoadMode;
-    s.GalleryMode = st.GalleryMode;
-    s.SceneMode = st.SceneMode;
-    s.MusicMode = st.MusicMode;
-    s.AnimeMode = st.AnimeMode;
-    s.Opening = st.Opening;
-    s.Loading = st.Loading;
-    s.MidiOpen = st.MidiOpen;
+    for (const auto& [name, mine, game] : kFlags)
+        s.*mine = st.*game;
     s.MidiLength = st.MidiLength;
     s.SceneNumber = st.SceneNumber;
     s.SceneIndex = st.SceneIndex;
@@ -156,16 +167,8 @@ void RestoreSnapshot(Window& w, const Snapshot& s) {
 
     st.SavePoint = s.SavePoint;
     st.SelectJump = s.SelectJump;
-    st.TitleMode = s.TitleMode;
-    st.GameMode = s.GameMode;
-    st.LoadMode = s.LoadMode;
-    st.GalleryMode = s.GalleryMode;
-    st.SceneMode = s.SceneMode;
-    st.MusicMode = s.MusicMode;
-    st.AnimeMode = s.AnimeMode;
-    st.Opening = s.Opening;
-    st.Loading = s.Loading;
-    st.MidiOpen = s.MidiOpen;
+    for (const auto& [name, mine, game] : kFlags)
+        st.*game = s.*mine;
     st.MidiLength = s.MidiLength;
     st.SceneNumber = s.SceneNumber;
     st.SceneIndex = s.SceneIndex;
@@ -201,16 +204,8 @@ QJsonObject ToJson(const Snapshot& s) {
     o["SelectJump"] =
         QJsonArray{q(sjis::toUtf8(s.SelectJump[0])), q(sjis::toUtf8(s.SelectJump[1]))};
     QJsonObject modes;
-    modes["TitleMode"] = s.TitleMode == True;
-    modes["GameMode"] = s.GameMode == True;
-    modes["LoadMode"] = s.LoadMode == True;
-    modes["GalleryMode"] = s.GalleryMode == True;
-    modes["SceneMode"] = s.SceneMode == True;
-    modes["MusicMode"] = s.MusicMode == True;
-    modes["AnimeMode"] = s.AnimeMode == True;
-    modes["Opening"] = s.Opening == True;
-    modes["Loading"] = s.Loading == True;
-    modes["MidiOpen"] = s.MidiOpen == True;
+    for (const auto& [name, mine, game] : kFlags)
+        modes[name] = s.*mine == True;
     o["modes"] = modes;
     o["MidiLength"] = s.MidiLength;
     o["SceneNumber"] = s.SceneNumber;
@@ -265,17 +260,8 @@ std::optional<Snapshot> SnapshotFromJson(const QJsonObject& o, std::string& why)
     const auto jumps = pair("SelectJump");
     s.SelectJump = {sjis::fromUtf8(jumps[0]), sjis::fromUtf8(jumps[1])};
     const QJsonObject modes = o["modes"].toObject();
-    const auto flag = [&](const char* key) { return modes[key].toBool() ? True : False; };
-    s.TitleMode = flag("TitleMode");
-    s.GameMode = flag("GameMode");
-    s.LoadMode = flag("LoadMode");
-    s.GalleryMode = flag("GalleryMode");
-    s.SceneMode = flag("SceneMode");
-    s.MusicMode = flag("MusicMode");
-    s.AnimeMode = flag("AnimeMode");
-    s.Opening = flag("Opening");
-    s.Loading = flag("Loading");
-    s.MidiOpen = flag("MidiOpen");
+    for (const auto& [name, mine, game] : kFlags)
+        s.*mine = modes[name].toBool() ? True : False;
     s.MidiLength = static_cast<std::int32_t>(number("MidiLength", INT32_MIN, INT32_MAX));
     s.SceneNumber = static_cast<std::uint8_t>(number("SceneNumber", 0, 255));
     s.SceneIndex = static_cast<std::int16_t>(number("SceneIndex", -32768, 32767));
