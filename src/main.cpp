@@ -140,6 +140,8 @@ int main(int argc, char** argv) {
     QCommandLineOption script("script", "Run the game headless, driven by a script.", "FILE");
     QCommandLineOption trace("trace", "Write every platform call to a trace.", "FILE");
     QCommandLineOption window("window", "Show the window during a scripted run.");
+    QCommandLineOption open("open", "Ask for a game folder or archive with a file dialog, import "
+                                    "it if it is an archive, and play it.");
     QCommandLineOption soundfont("soundfont", "The General MIDI soundfont to use.", "FILE");
     QCommandLineOption saves("saves",
                              "Keep the game's record and save files in DIR (default: the game "
@@ -168,8 +170,8 @@ int main(int argc, char** argv) {
                                 "game, or original. Default: the language the game was last "
                                 "played in, else the system's; the original in a scripted run.",
                                 "LANG");
-    parser.addOptions({game, check, import, scale, script, trace, window, soundfont, saves, feed,
-                       exportText, output, translation, language});
+    parser.addOptions({game, check, import, scale, script, trace, window, open, soundfont, saves,
+                       feed, exportText, output, translation, language});
 
     // Only a game that will be played needs the window system: the help, the version, a check
     // and every mistake on the command line answer without a display.
@@ -276,9 +278,14 @@ int main(int argc, char** argv) {
     if (parser.isSet(script))
         return runScript(session, path(script), path(trace), parser.isSet(window));
 
+    // The menu entry's "Import a game…": the player chooses.
+    if (parser.isSet(open) && !named) {
+        session.game = imported(askForGame());
+        if (session.game.empty()) return 0;
+    }
     // Started from a menu, the program's folder holds no game: the last one played, the demo
     // installed with the program, else ask.
-    if (!named && teien::GameFolder(session.game).find("datafile").empty()) {
+    else if (!named && teien::GameFolder(session.game).find("datafile").empty()) {
         session.game = teien::library::lastGame();
         if (session.game.empty()) session.game = teien::library::installedDemo(programDir);
         if (session.game.empty()) {
