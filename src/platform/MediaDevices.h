@@ -81,6 +81,9 @@ class MediaEngine {
     virtual std::int64_t elapsedMs() const { return 0; }
     // Real-time runs: deliver events that the audio thread has made ready since the last call.
     virtual void dispatchPending() = 0;
+    // Real-time runs: work that may wait (rendering music ahead) can start now; called once
+    // the window has shown its first picture.
+    virtual void startBackgroundWork() {}
     // Real-time runs: called from any thread when dispatchPending has work.
     std::function<void()> wakeUp;
 };

@@ -74,8 +74,10 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     menuBar()->installEventFilter(this);
     // Seen before the menu bar's own handling of Alt, which would only half open it.
     qApp->installEventFilter(this);
-    // Looking for controllers goes through every input device: not before the first picture.
+    // Looking for controllers goes through every input device, and music is rendered ahead:
+    // not before the first picture.
     view_->afterFirstPaint = [this] {
+        if (session_) session_->media->startBackgroundWork();
         pads_ = new Gamepads(
             [this](const std::string& button, bool down) {
                 const std::string style = pads_ ? pads_->style() : std::string();

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using namespace teien;
 using namespace teien::testing;
@@ -170,18 +172,72 @@ TEST_F(CacheFixture, AnUnwritableCacheMeansLiveSynthesis) {
     EXPECT_TRUE(played.sound == live.sound);
 }
 
-// Only a whole pass from the song's start is kept.
-TEST_F(CacheFixture, ACutPassIsNotKept) {
-    {
-        VirtualRig rig(game, font, true, cache);
-        MciDevice& mci = rig.engine->mci();
-        mci.send("Open \"%GAME%\\midi\\song.mid\" alias MIDI1");
-        mci.send("Play MIDI1 from 0");
-        rig.engine->advance(600);
-        mci.send("Stop MIDI1");
-        mci.send("Play MIDI1 from 300");
-        rig.engine->advance(5000);
-    }
+// Whether the synthesizer's module is mapped into this process now.
+bool synthMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("teien_synth") != std::string::npos) return true;
+    return false;
+}
+
+// Waits, up to a minute, for what a render thread does in its own time.
+bool eventually(const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return done();
+}
+
+// A song opened and played a moment is kept whole by its render, without being played
+// through; then the synthesizer is gone from the process, and it comes back for a new song.
+TEST_F(CacheFixture, ASongIsRenderedAheadAndTheSynthesizerLeavesAfter) {
+    VirtualRig rig(game, font, true, cache);
+    MciDevice& mci = rig.engine->mci();
+    mci.send("Open \"%GAME%\\midi\\song.mid\" alias MIDI1");
+    mci.send("Play MIDI1 from 0");
+    rig.engine->advance(100);
+    EXPECT_EQ(mci.send("Status MIDI1 position"), "100");
+    // Each render is one .pcm at its end, and nothing besides.
+    auto renderings = [&](size_t n) {
+        const auto files = kept(cache);
+        return files.size() == n && std::all_of(files.begin(), files.end(), [](const fs::path& f) {
+                   return f.extension() == ".pcm";
+               });
+    };
+    ASSERT_TRUE(eventually([&] { return renderings(1); }));
+    EXPECT_TRUE(eventually([] { return !synthMapped(); }));
+
+    // The kept file is the live pass, though the song never played through.
+    const Played live = play(game, font, {}, 1);
+    spoilFont();
+    EXPECT_TRUE(play(game, font, cache, 1).sound == live.sound);
+
+    fs::copy_file(kFont, font, fs::copy_options::overwrite_existing);
+    game.write("other.mid", chordSong(480));
+    mci.send("Close MIDI1");
+    mci.send("Open \"%GAME%\\midi\\other.mid\" alias MIDI2");
+    mci.send("Play MIDI2 from 0");
+    rig.engine->advance(1000);
+    EXPECT_GT(rig.peak(100, 1100), 1000) << "the second song sounds";
+    EXPECT_TRUE(eventually([&] { return renderings(2); }));
+    EXPECT_TRUE(eventually([] { return !synthMapped(); }));
+    EXPECT_TRUE(rig.warnings.empty()) << rig.warnings[0];
+}
+
+// A song closed before its render ends leaves nothing, not even a part of a file.
+TEST_F(CacheFixture, ASongClosedBeforeItsRenderEndsLeavesNothing) {
+    // Ten minutes of one long note: far longer than its render takes to be closed.
+    game.write("song.mid", midiFile(0, 480,
+                                    {{{0, tempo(500'000)},
+                                      {0, {0xC0, 48}},
+                                      {0, {0x90, 60, 100}},
+                                      {480 * 1200, {0x80, 60, 0}}}}));
+    VirtualRig rig(game, font, true, cache);
+    MciDevice& mci = rig.engine->mci();
+    mci.send("Open \"%GAME%\\midi\\song.mid\" alias MIDI1");
+    mci.send("Play MIDI1 from 0");
+    rig.engine->advance(600);
+    mci.send("Close MIDI1");
     EXPECT_TRUE(kept(cache).empty());
 }
 

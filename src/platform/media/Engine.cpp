@@ -98,6 +98,8 @@ class Engine final : public MediaEngine {
 
     std::int64_t elapsedMs() const override { return clock_ * 1000 / kRate; }
 
+    void startBackgroundWork() override { mci_.allowBackgroundWork(); }
+
     void dispatchPending() override {
         {
             std::lock_guard lock(hub_.mutex);

@@ -49,6 +49,9 @@ bool isNote(const MidiEvent& e) {
 
 // Voices still fading and reverb tails are rendered this long after the music stops.
 constexpr int64_t kTailFrames = 3 * kRate;
+// A song waiting for its render starts renders itself if the window has not let them after
+// this long, so a run with no window still hears its music.
+constexpr int64_t kLongestHold = 2 * kRate;
 
 } // namespace
 
@@ -81,10 +84,13 @@ std::string Mci::send(const std::string& command) {
     const std::string target = lower(w[1]);
 
     if (verb == "close" && target == "all") {
+        // Released after the mixer is let go: a render ends its thread first.
+        std::map<std::string, std::shared_ptr<SongRender>> dropped;
         {
             std::lock_guard lock(hub_.mutex);
             if (!tracks_.empty()) silence();
             tracks_.clear();
+            dropped.swap(renders_);
         }
         if (closeVideo_) closeVideo_();
         return "";
@@ -94,9 +100,10 @@ std::string Mci::send(const std::string& command) {
     // that must be synthesized loads the synthesizer first, without holding up the mixer.
     if (verb == "play" && !synthTried_) {
         auto found = tracks_.find(target);
-        if (found != tracks_.end() && !keptFromStart(found->second, w)) ensureSynth();
+        if (found != tracks_.end() && needsSynth(found->second)) ensureSynth();
     }
 
+    std::shared_ptr<SongRender> dropped; // released after the lock, as above
     std::lock_guard lock(hub_.mutex);
     auto it = tracks_.find(target);
     if (it == tracks_.end()) return "";
@@ -110,9 +117,34 @@ std::string Mci::send(const std::string& command) {
         track.cached.reset();
     } else if (verb == "close") {
         silence();
+        const std::string key = track.key;
         tracks_.erase(it);
+        dropped = dropRender(key);
     }
     return "";
+}
+
+// With the hub locked: the render of key, taken out once no open track plays that song.
+std::shared_ptr<SongRender> Mci::dropRender(const std::string& key) {
+    for (const auto& [alias, track] : tracks_)
+        if (track.key == key) return nullptr;
+    auto it = renders_.find(key);
+    if (it == renders_.end()) return nullptr;
+    std::shared_ptr<SongRender> render = std::move(it->second);
+    renders_.erase(it);
+    return render;
+}
+
+SongRender* Mci::renderOf(const Track& track) {
+    auto it = renders_.find(track.key);
+    return it == renders_.end() ? nullptr : it->second.get();
+}
+
+void Mci::allowBackgroundWork() {
+    std::lock_guard lock(hub_.mutex);
+    backgroundAllowed_ = true;
+    for (auto& [key, render] : renders_)
+        render->start();
 }
 
 std::string Mci::open(const std::string& command) {
@@ -150,20 +182,42 @@ std::string Mci::open(const std::string& command) {
     if (cache_)
         track.key = MusicCache::keyOf(std::vector<uint8_t>(raw.begin(), raw.end()), keyedFont_,
                                       SynthSettingsKey());
-    // A song kept whole needs no synthesizer until it plays from elsewhere than its start.
-    if (!(cache_ && cache_->open(track.key))) ensureSynth();
+    // A song not kept yet is rendered ahead: the synthesizer that plays live is loaded only
+    // when the render cannot be written.
+    std::shared_ptr<SongRender> render;
+    if (cache_ && !track.key.empty() && !cache_->open(track.key)) {
+        bool rendering;
+        {
+            std::lock_guard lock(hub_.mutex);
+            rendering = renders_.count(track.key) > 0;
+        }
+        if (!rendering) {
+            if (auto recording = cache_->record(track.key))
+                render = std::make_shared<SongRender>(
+                    *cache_, track.key, std::move(recording),
+                    SongRender::Song{track.song, track.eventFrames, track.endFrame}, keyedFont_);
+        }
+    }
+    if (!render && needsSynth(track)) ensureSynth();
 
     std::lock_guard lock(hub_.mutex);
+    if (render) {
+        if (backgroundAllowed_ || !hub_.realTime) render->start();
+        renders_.emplace(track.key, std::move(render));
+    }
     tracks_.emplace(key, std::move(track));
     return "";
 }
 
-// Whether a play of track starts it afresh ("from 0") and a kept rendering of it exists.
-bool Mci::keptFromStart(const Track& track, const std::vector<std::string>& w) {
-    bool fromStart = false;
-    for (size_t i = 2; i + 1 < w.size(); ++i)
-        if (lower(w[i]) == "from") fromStart = w[i + 1] == "0";
-    return fromStart && cache_ && cache_->open(track.key);
+// Whether a pass of track needs the synthesizer: it is neither kept nor being rendered.
+bool Mci::needsSynth(const Track& track) {
+    if (!cache_) return true;
+    {
+        std::lock_guard lock(hub_.mutex);
+        if (SongRender* render = renderOf(track); render && !(render->ended() && !render->kept()))
+            return false;
+    }
+    return !cache_->open(track.key);
 }
 
 std::string Mci::play(Track& track, const std::vector<std::string>& w) {
@@ -179,16 +233,20 @@ std::string Mci::play(Track& track, const std::vector<std::string>& w) {
     // Whatever was being kept now shares the synthesizer with this song, or was cut off.
     endRecording();
     track.cached.reset();
+    track.viaRender = track.sounding = false;
     // A song with nothing left to play stays stopped and reports no end, so a caller that
     // restarts on every end cannot spin.
     if (track.pos < track.endFrame) {
         track.playing = true;
         quietFrames_ = 0;
-        // Only a pass from a reset synthesizer at the song's start is the kept one.
-        if (reset && track.pos == 0 && cache_) {
+        if (!cache_) return "";
+        // The kept pass, or the one being rendered, holds the song from any point of it.
+        if (SongRender* render = renderOf(track); render && !(render->ended() && !render->kept()))
+            track.viaRender = true;
+        else
             track.cached = cache_->open(track.key);
-            if (!track.cached) startRecording(track);
-        }
+        // Only a pass from a reset synthesizer at the song's start is the kept one.
+        if (!track.cached && !track.viaRender && reset && track.pos == 0) startRecording(track);
     }
     return "";
 }
@@ -196,7 +254,7 @@ std::string Mci::play(Track& track, const std::vector<std::string>& w) {
 void Mci::startRecording(const Track& track) {
     if (!synth_ || loadedFont_ != keyedFont_) return;
     for (const auto& [key, other] : tracks_)
-        if (other.playing && other.id != track.id && !other.cached) return;
+        if (other.playing && other.id != track.id && !other.cached && !other.viaRender) return;
     recording_ = cache_->record(track.key);
     recordingId_ = track.id;
     recordingKey_ = track.key;
@@ -224,6 +282,7 @@ std::string Mci::status(const Track& track, const std::string& item) const {
 void Mci::seek(Track& track, int64_t frame) {
     endRecording();
     tail_.reset();
+    tailRender_.clear();
     frame = std::min(frame, track.endFrame);
     const auto first = std::lower_bound(track.eventFrames.begin(), track.eventFrames.end(), frame);
     track.next = size_t(first - track.eventFrames.begin());
@@ -238,6 +297,7 @@ void Mci::seek(Track& track, int64_t frame) {
 void Mci::silence() {
     endRecording();
     tail_.reset();
+    tailRender_.clear();
     if (synth_) synth_->allSoundsOff();
 }
 
@@ -266,6 +326,7 @@ void Mci::ensureSynth() {
         hub_.warn("no soundfont could be loaded (" + loaded.failure + "): music is silent");
     TimelineMark("soundfont");
     std::lock_guard lock(hub_.mutex);
+    synthModule_ = std::move(loaded.module);
     synth_ = std::move(loaded.synth);
     loadedFont_ = loaded.soundfont;
 }
@@ -275,7 +336,8 @@ void Mci::settle() {
         if (!track.playing) continue;
         while (track.next < track.eventFrames.size() &&
                track.eventFrames[track.next] <= track.pos) {
-            if (synth_ && !track.cached) synth_->play(track.song->events[track.next]);
+            if (synth_ && !track.cached && !track.viaRender)
+                synth_->play(track.song->events[track.next]);
             ++track.next;
         }
         if (track.pos >= track.endFrame) {
@@ -285,8 +347,13 @@ void Mci::settle() {
             if (track.cached && track.cached->frames() > track.endFrame) {
                 tail_ = std::move(track.cached);
                 tailPos_ = track.endFrame;
+            } else if (track.viaRender && track.sounding) {
+                tail_.reset();
+                tailRender_ = track.key;
+                tailPos_ = track.endFrame;
             }
             track.cached.reset();
+            track.viaRender = false;
             hub_.post([this, key = key, id = track.id, name = track.name] {
                 // A real-time end may be overtaken by a restart, close or reopen before the
                 // game thread sees it; only a song still standing at its end is announced.
@@ -318,6 +385,21 @@ void Mci::mix(float* out, int frames, float gain) {
         if (!track.playing) continue;
         if (track.cached) {
             if (out) track.cached->mixAt(track.pos, out, frames, gain);
+        } else if (SongRender* render = track.viaRender ? renderOf(track) : nullptr) {
+            // A virtual clock waits for the writer; a real one cannot, so a pass that has not
+            // begun stands still until its start is written, and one under way that the
+            // writer falls behind is silent for as long.
+            if (!hub_.realTime) render->waitFor(track.pos + frames);
+            if (render->mixAt(track.pos, out, frames, gain)) {
+                track.sounding = true;
+            } else if (!track.sounding && !render->ended()) {
+                if (!backgroundAllowed_ && (heldFrames_ += frames) > kLongestHold) {
+                    backgroundAllowed_ = true;
+                    for (auto& [k, r] : renders_)
+                        r->start();
+                }
+                continue;
+            }
         } else {
             playing = true;
         }
@@ -326,6 +408,14 @@ void Mci::mix(float* out, int frames, float gain) {
     if (tail_) {
         if (out) tail_->mixAt(tailPos_, out, frames, gain);
         if ((tailPos_ += frames) >= tail_->frames()) tail_.reset();
+    }
+    if (!tailRender_.empty()) {
+        auto it = renders_.find(tailRender_);
+        if (it != renders_.end() && !hub_.realTime) it->second->waitFor(tailPos_ + frames);
+        if (it != renders_.end() && out) it->second->mixAt(tailPos_, out, frames, gain);
+        tailPos_ += frames;
+        if (it == renders_.end() || (it->second->ended() && tailPos_ >= it->second->ready()))
+            tailRender_.clear();
     }
     if (!synth_ || !out) return;
     if (playing || synth_->activeVoices() > 0) {

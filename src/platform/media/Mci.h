@@ -7,6 +7,7 @@
 #include "platform/media/Common.h"
 #include "platform/media/MidiFile.h"
 #include "platform/media/MusicCache.h"
+#include "platform/media/SongRender.h"
 #include "platform/media/Synth.h"
 
 #include <filesystem>
@@ -24,6 +25,9 @@ class Mci final : public MciDevice, public Source {
     ~Mci() override;
 
     std::string send(const std::string& command) override;
+    // Renders of songs not yet kept may start: held until then in real-time runs, so they
+    // never take from the window's first picture.
+    void allowBackgroundWork();
 
     void settle() override;
     int64_t framesToNextEvent() const override;
@@ -41,6 +45,8 @@ class Mci final : public MciDevice, public Source {
         bool playing = false;
         std::string key;                    // of its kept rendering; empty: none
         std::unique_ptr<CachedSong> cached; // this pass plays from the kept rendering
+        bool viaRender = false;             // this pass plays from the song's render
+        bool sounding = false;              // and has begun to: it waits for it no more
     };
 
     std::string open(const std::string& rest);
@@ -50,7 +56,9 @@ class Mci final : public MciDevice, public Source {
     void silence();
     void ensureSynth();
     std::vector<std::filesystem::path> soundfonts() const;
-    bool keptFromStart(const Track& track, const std::vector<std::string>& words);
+    bool needsSynth(const Track& track);
+    SongRender* renderOf(const Track& track);
+    std::shared_ptr<SongRender> dropRender(const std::string& key);
     void startRecording(const Track& track);
     void endRecording();
 
@@ -59,6 +67,7 @@ class Mci final : public MciDevice, public Source {
     std::filesystem::path soundfont_;
     std::function<void()> closeVideo_;
     std::map<std::string, Track> tracks_; // keyed by the lower-cased alias
+    std::shared_ptr<Module> synthModule_; // outlives synth_, which it made
     std::unique_ptr<Synth> synth_;        // null: no soundfont, songs keep time in silence
     bool synthTried_ = false;
     uint64_t lastId_ = 0;
@@ -73,7 +82,13 @@ class Mci final : public MciDevice, public Source {
     std::string recordingKey_;
     bool recordingTail_ = false;       // the pass is whole; what follows is its fading tail
     std::unique_ptr<CachedSong> tail_; // a kept pass's tail after its song ended
+    std::string tailRender_;           // or the key of the render whose tail that is
     int64_t tailPos_ = 0;
+
+    // Songs being rendered ahead, by key, for as long as a track of theirs is open.
+    std::map<std::string, std::shared_ptr<SongRender>> renders_;
+    bool backgroundAllowed_ = false;
+    int64_t heldFrames_ = 0;
 };
 
 } // namespace teien::media

@@ -27,29 +27,59 @@ QStringList moduleFolders() {
     return folders;
 }
 
+class Library final : public Module {
+  public:
+    explicit Library(const QString& path) : library_(path) {}
+    ~Library() override { library_.unload(); }
+    bool load() { return library_.load(); }
+    QString errorString() const { return library_.errorString(); }
+    void* symbol(const char* name) override {
+        return reinterpret_cast<void*>(library_.resolve(name));
+    }
+
+  private:
+    QLibrary library_;
+};
+
+std::mutex mutex;
+std::map<std::string, std::weak_ptr<Module>> loaded; // guarded by mutex
+
 } // namespace
 
-void* moduleSymbol(const char* module, const char* symbol, std::string& failure) {
-    static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, std::pair<void*, std::string>> found;
+std::shared_ptr<Module> loadModule(const char* module, std::string& failure) {
     std::lock_guard lock(mutex);
+    if (auto held = loaded[module].lock()) return held;
+    QStringList tried;
+    for (const QString& folder : moduleFolders()) {
+        auto library = std::make_shared<Library>(QDir(folder).filePath(QString::fromUtf8(module)));
+        if (library->load()) {
+            loaded[module] = library;
+            return library;
+        }
+        tried << library->errorString();
+    }
+    failure = tried.join(QStringLiteral("; ")).toStdString();
+    return nullptr;
+}
+
+void* moduleSymbol(const char* module, const char* symbol, std::string& failure) {
+    static std::mutex kept;
+    static std::map<std::pair<std::string, std::string>, std::pair<void*, std::string>> found;
+    static std::vector<std::shared_ptr<Module>> held;
+    std::lock_guard lock(kept);
     auto [it, fresh] = found.try_emplace({module, symbol});
     if (fresh) {
-        QStringList tried;
-        for (const QString& folder : moduleFolders()) {
-            QLibrary library(QDir(folder).filePath(QString::fromUtf8(module)));
-            if (!library.load()) {
-                tried << library.errorString();
-                continue;
-            }
-            if (void* f = reinterpret_cast<void*>(library.resolve(symbol))) {
+        std::string why;
+        if (auto m = loadModule(module, why)) {
+            if (void* f = m->symbol(symbol)) {
                 it->second.first = f;
-                break;
+                held.push_back(std::move(m));
+            } else {
+                it->second.second = std::string(module) + ": no " + symbol;
             }
-            tried << library.errorString();
-            library.unload();
+        } else {
+            it->second.second = why;
         }
-        if (!it->second.first) it->second.second = tried.join(QStringLiteral("; ")).toStdString();
     }
     failure = it->second.second;
     return it->second.first;

@@ -124,6 +124,12 @@ bool SongRecording::append(const float* samples, int frames) {
     return true;
 }
 
+std::unique_ptr<CachedSong> SongRecording::reader() const {
+    const int fd = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return std::make_unique<CachedSong>(fd, 0);
+}
+
 bool SongRecording::finish() {
     if (failed_ || fd_ < 0) return false;
     Header h{};

@@ -11,6 +11,7 @@
 // samples; one that does not match is removed and the song rendered again. Past the size
 // limit the files used longest ago go first. A folder that cannot be written only means
 // that nothing is kept.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -30,6 +31,8 @@ class CachedSong {
     CachedSong& operator=(const CachedSong&) = delete;
 
     int64_t frames() const { return frames_; }
+    // The rendering is being written: frames of it can be read now.
+    void grow(int64_t frames) { frames_ = std::max(frames_, frames); }
     // Adds frames of the rendering from pos on, scaled by gain, into out; nothing past the
     // end (or past a read that fails).
     void mixAt(int64_t pos, float* out, int frames, float gain);
@@ -52,6 +55,8 @@ class SongRecording {
     // Appends interleaved stereo frames; false once a write has failed (the pass is lost).
     bool append(const float* samples, int frames);
     int64_t frames() const { return frames_; }
+    // Reads the frames appended so far, and later ones once grown to them; null on failure.
+    std::unique_ptr<CachedSong> reader() const;
     // Completes the file under its key; false when it could not be.
     bool finish();
 

@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The synthesizer songs sound through. FluidSynth and the many libraries it brings live in a
-// module of their own, loaded at the first song that must be synthesized: a run whose music
-// all comes from kept renderings never maps them.
+// module of their own, loaded at the first song that must be synthesized and unloaded with
+// the last synthesizer: a run whose music all comes from kept renderings never maps them.
 #include "platform/media/MidiFile.h"
+#include "platform/media/Module.h"
 
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,7 @@ class Synth {
 };
 
 struct LoadedSynth {
+    std::shared_ptr<Module> module;  // outlives the synthesizer it made
     std::unique_ptr<Synth> synth;    // null: none could be made
     std::filesystem::path soundfont; // the one loaded
     std::string failure;             // why not, in the words of a warning's parentheses

@@ -10,12 +10,16 @@ namespace teien::media {
 LoadedSynth loadSynth(const std::vector<std::filesystem::path>& soundfonts, SynthErrors errors) {
     LoadedSynth out;
     std::string failure;
-    const auto load = reinterpret_cast<TeienLoadSynth>(
-        moduleSymbol(TEIEN_SYNTH_MODULE, "teien_load_synth", failure));
-    if (!load)
-        out.failure = "the synthesizer module could not be loaded: " + failure;
-    else
-        load(soundfonts, errors, out);
+    std::shared_ptr<Module> module = loadModule(TEIEN_SYNTH_MODULE, failure);
+    const auto load =
+        module ? reinterpret_cast<TeienLoadSynth>(module->symbol("teien_load_synth")) : nullptr;
+    if (!load) {
+        out.failure = "the synthesizer module could not be loaded: " +
+                      (module ? std::string("no teien_load_synth") : failure);
+        return out;
+    }
+    load(soundfonts, errors, out);
+    if (out.synth) out.module = std::move(module);
     return out;
 }
 
