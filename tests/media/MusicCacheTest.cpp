@@ -224,6 +224,36 @@ TEST_F(CacheFixture, ASongIsRenderedAheadAndTheSynthesizerLeavesAfter) {
     EXPECT_TRUE(rig.warnings.empty()) << rig.warnings[0];
 }
 
+// Without a cache the synthesizer plays live, and leaves once no song has needed it for the
+// length of a tail; a song that resumes then has its programs again.
+TEST_F(CacheFixture, WithoutACacheTheSynthesizerLeavesWhenQuiet) {
+    game.write("song.mid", chordSong(4 * 480));
+    VirtualRig rig(game, font, true, {});
+    MciDevice& mci = rig.engine->mci();
+    mci.send("Open \"%GAME%\\midi\\song.mid\" alias MIDI1");
+    mci.send("Play MIDI1 from 0");
+    rig.engine->advance(400);
+    EXPECT_TRUE(synthMapped());
+    mci.send("Stop MIDI1");
+    rig.engine->advance(4000);
+    EXPECT_FALSE(synthMapped());
+    // Resumed where it stopped, on a new synthesizer, the song has its programs again: it
+    // sounds as a fresh start from there does.
+    mci.send("Play MIDI1");
+    rig.engine->advance(1000);
+    EXPECT_TRUE(synthMapped());
+    const size_t at = size_t(4400) * kMediaSampleRate / 1000 * 2;
+    ASSERT_EQ(rig.sound.size(), size_t(5400) * kMediaSampleRate / 1000 * 2);
+    const std::vector<int16_t> resumed(rig.sound.begin() + at, rig.sound.end());
+
+    VirtualRig fresh(game, font, true, {});
+    fresh.engine->mci().send("Open \"%GAME%\\midi\\song.mid\" alias MIDI1");
+    fresh.engine->mci().send("Play MIDI1 from 400");
+    fresh.engine->advance(1000);
+    EXPECT_TRUE(resumed == fresh.sound);
+    EXPECT_GT(*std::max_element(resumed.begin(), resumed.end()), 1000);
+}
+
 // A song closed before its render ends leaves nothing, not even a part of a file.
 TEST_F(CacheFixture, ASongClosedBeforeItsRenderEndsLeavesNothing) {
     // Ten minutes of one long note: far longer than its render takes to be closed.

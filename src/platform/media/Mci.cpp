@@ -239,14 +239,21 @@ std::string Mci::play(Track& track, const std::vector<std::string>& w) {
     if (track.pos < track.endFrame) {
         track.playing = true;
         quietFrames_ = 0;
-        if (!cache_) return "";
-        // The kept pass, or the one being rendered, holds the song from any point of it.
-        if (SongRender* render = renderOf(track); render && !(render->ended() && !render->kept()))
-            track.viaRender = true;
-        else
-            track.cached = cache_->open(track.key);
-        // Only a pass from a reset synthesizer at the song's start is the kept one.
-        if (!track.cached && !track.viaRender && reset && track.pos == 0) startRecording(track);
+        if (cache_) {
+            // The kept pass, or the one being rendered, holds the song from any point of it.
+            if (SongRender* render = renderOf(track);
+                render && !(render->ended() && !render->kept()))
+                track.viaRender = true;
+            else
+                track.cached = cache_->open(track.key);
+            // Only a pass from a reset synthesizer at the song's start is the kept one.
+            if (!track.cached && !track.viaRender && reset && track.pos == 0) startRecording(track);
+        }
+    }
+    // A synthesizer loaded since this song last sounded has not heard its programs yet.
+    if (track.playing && !track.cached && !track.viaRender && synth_) {
+        if (!reset && track.synthLoad != synthLoads_) catchUp(track);
+        track.synthLoad = synthLoads_;
     }
     return "";
 }
@@ -289,9 +296,27 @@ void Mci::seek(Track& track, int64_t frame) {
     track.pos = frame;
     if (!synth_) return;
     synth_->reset();
-    // Programs and controllers set before the new position still apply after it.
+    catchUp(track);
+}
+
+// Programs and controllers set before the track's position still apply after it.
+void Mci::catchUp(const Track& track) {
     for (size_t i = 0; i < track.next; ++i)
         if (!isNote(track.song->events[i])) synth_->play(track.song->events[i]);
+}
+
+// Game thread: a synthesizer that no song has needed for a while is let go, with its module.
+void Mci::unloadIdleSynth() {
+    std::shared_ptr<Module> module;
+    std::unique_ptr<Synth> synth; // destroyed before its module, after the lock
+    std::lock_guard lock(hub_.mutex);
+    unloadPosted_ = false;
+    if (!synth_ || quietFrames_ < kTailFrames || recording_) return;
+    for (const auto& [key, track] : tracks_)
+        if (track.playing && !track.cached && !track.viaRender) return;
+    module = std::move(synthModule_);
+    synth = std::move(synth_);
+    synthTried_ = false;
 }
 
 void Mci::silence() {
@@ -328,6 +353,7 @@ void Mci::ensureSynth() {
     std::lock_guard lock(hub_.mutex);
     synthModule_ = std::move(loaded.module);
     synth_ = std::move(loaded.synth);
+    ++synthLoads_;
     loadedFont_ = loaded.soundfont;
 }
 
@@ -422,6 +448,10 @@ void Mci::mix(float* out, int frames, float gain) {
         quietFrames_ = 0;
     } else if (quietFrames_ >= kTailFrames) {
         if (recordingTail_) endRecording();
+        if (!unloadPosted_) {
+            unloadPosted_ = true;
+            hub_.post([this] { unloadIdleSynth(); });
+        }
         return;
     } else {
         quietFrames_ += frames;

@@ -47,12 +47,15 @@ class Mci final : public MciDevice, public Source {
         std::unique_ptr<CachedSong> cached; // this pass plays from the kept rendering
         bool viaRender = false;             // this pass plays from the song's render
         bool sounding = false;              // and has begun to: it waits for it no more
+        uint64_t synthLoad = 0;             // the synthesizer it last sounded through
     };
 
     std::string open(const std::string& rest);
     std::string play(Track& track, const std::vector<std::string>& words);
     std::string status(const Track& track, const std::string& item) const;
     void seek(Track& track, int64_t frame);
+    void catchUp(const Track& track);
+    void unloadIdleSynth();
     void silence();
     void ensureSynth();
     std::vector<std::filesystem::path> soundfonts() const;
@@ -70,6 +73,8 @@ class Mci final : public MciDevice, public Source {
     std::shared_ptr<Module> synthModule_; // outlives synth_, which it made
     std::unique_ptr<Synth> synth_;        // null: no soundfont, songs keep time in silence
     bool synthTried_ = false;
+    uint64_t synthLoads_ = 0;
+    bool unloadPosted_ = false;
     uint64_t lastId_ = 0;
     int64_t quietFrames_ = 0;
     std::vector<float> scratch_;
