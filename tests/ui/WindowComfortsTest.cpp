@@ -453,7 +453,8 @@ TEST(WindowComforts, ATexthookerPageReadsThePagesAsTheyAreShown) {
     QStringList received;
     QObject::connect(&client, &QWebSocket::textMessageReceived,
                      [&](const QString& m) { received << m; });
-    client.open(QUrl(QStringLiteral("ws://localhost:%1").arg(port)));
+    // By address: a build chroot may have no /etc/hosts to name localhost.
+    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, 5000));
     o.toFirstPage();
