@@ -5,6 +5,7 @@
 #include "platform/media/Common.h"
 #include "platform/media/Synth.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -127,6 +128,12 @@ extern "C" __attribute__((visibility("default"))) void
 teien_load_synth(const std::vector<std::filesystem::path>& soundfonts,
                  const teien::media::SynthErrors& errors, teien::media::LoadedSynth& out) {
     using namespace teien::media;
+    // libinstpatch registers its types with GObject, which is never unloaded: loaded again
+    // after this module and FluidSynth were let go, it would register them twice and fail.
+    // It stays for the life of the program; everything else goes with the module.
+    static const bool pinned =
+        ::dlopen("libinstpatch-1.0.so.2", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+    (void)pinned;
     // FluidSynth's reasons for refusing a soundfont go into the one warning.
     std::string why;
     Listening hold([&why](const std::string& message) {
