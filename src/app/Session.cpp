@@ -23,6 +23,7 @@ std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder
                                        Host& host) {
     MediaOptions media;
     media.realTime = options.realTime;
+    media.outputAfterFirstPicture = options.realTime;
     media.soundfont = options.soundfont;
     media.resolve = [&folder](const std::string& p) { return folder.find(p); };
     media.warn = [&host](const std::string& text) { host.warn(text); };

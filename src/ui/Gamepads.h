@@ -8,18 +8,11 @@
 //
 // With no controller nothing runs: the device folder is watched by inotify and SDL is asked
 // for new devices only when it changes. SDL is read 60 times a second only while a controller
-// is open.
+// is open. SDL lives in a module of its own (platform/sdl/).
 #include <QObject>
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
-
-class QFileSystemWatcher;
-class QTimer;
 
 namespace teien {
 
@@ -28,47 +21,29 @@ class Gamepads : public QObject {
     using ButtonHandler = std::function<void(const std::string& button, bool down)>;
     using Warn = std::function<void(const std::string&)>;
 
-    // warn hears once why there are no gamepads, if SDL cannot give any.
-    Gamepads(ButtonHandler onButton, Warn warn, QObject* parent = nullptr);
-    ~Gamepads() override;
+    // The gamepads, or null when SDL cannot give any; warn hears once why not.
+    static Gamepads* open(ButtonHandler onButton, Warn warn, QObject* parent = nullptr);
 
     // Opens controllers that arrived and drops those that left, releasing what they held.
-    void rescan();
+    virtual void rescan() = 0;
     // Reports what the open controllers did since the last call; the timer calls it.
-    void pump();
+    virtual void pump() = 0;
 
-    int connected() const;
+    virtual int connected() const = 0;
     // How the first pad connected names its face buttons: "playstation", "nintendo" or "xbox"
     // ("" with none).
-    std::string style() const;
+    virtual std::string style() const = 0;
     // Whether any timer of ours runs.
-    bool polling() const;
+    virtual bool polling() const = 0;
 
     static constexpr int kButtons = 12;
 
-  private:
-    struct Pad;
-
-    // Reads SDL's controller events; true if a device came or went.
-    bool readEvents();
-    void sync();
-    void hold(uint16_t& bits, int index, bool down);
-    void stickMoved(Pad& pad, int axis, int value);
-    void drop(Pad& pad);
-    void deliver();
-    void watch();
-    void settle();
-
-    ButtonHandler onButton_;
-    Warn warn_;
-    bool ready_ = false;
-    std::vector<Pad> pads_;
-    std::array<int, kButtons> holders_{};
-    std::vector<std::pair<int, bool>> pending_;
-    QTimer* pump_ = nullptr;
-    QTimer* settle_ = nullptr;
-    int settleLeft_ = 0;
-    QFileSystemWatcher* watcher_ = nullptr;
+  protected:
+    explicit Gamepads(QObject* parent) : QObject(parent) {}
 };
+
+// What the SDL module exports as "teien_open_gamepads": null, with why, if SDL has none.
+using TeienOpenGamepads = Gamepads* (*)(Gamepads::ButtonHandler onButton, Gamepads::Warn warn,
+                                        QObject* parent, std::string& failure);
 
 } // namespace teien

@@ -78,7 +78,7 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     // not before the first picture.
     view_->afterFirstPaint = [this] {
         if (session_) session_->media->startBackgroundWork();
-        pads_ = new Gamepads(
+        pads_ = Gamepads::open(
             [this](const std::string& button, bool down) {
                 const std::string style = pads_ ? pads_->style() : std::string();
                 session_->reader->setPadStyle(style == "playstation"

@@ -49,6 +49,7 @@ TEST_F(Installed, PutsEachFileInItsUsualPlace) {
         "share/icons/hicolor/48x48/apps/teien.png",
         TEIEN_INSTALLED_VIDEO_MODULE,
         TEIEN_INSTALLED_SYNTH_MODULE,
+        TEIEN_INSTALLED_SDL_MODULE,
         TEIEN_INSTALLED_DEMO "/datafile",
     };
     for (const char* f : files)

@@ -59,8 +59,11 @@ struct App {
 struct Fixture : ::testing::Test, App {
     Edges edges;
     std::vector<std::string> warnings;
-    Gamepads pads{[this](const std::string& b, bool down) { edges.emplace_back(b, down); },
-                  [this](const std::string& w) { warnings.push_back(w); }};
+    std::unique_ptr<Gamepads> opened{
+        Gamepads::open([this](const std::string& b, bool down) { edges.emplace_back(b, down); },
+                       [this](const std::string& w) { warnings.push_back(w); })};
+    void SetUp() override { ASSERT_NE(opened, nullptr) << (warnings.empty() ? "" : warnings[0]); }
+    Gamepads& pads() { return *opened; }
 };
 
 using GamepadsTest = Fixture;
@@ -69,18 +72,18 @@ using GamepadsTest = Fixture;
 
 TEST_F(GamepadsTest, NothingRunsWithoutAController) {
     EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(pads.connected(), 0);
-    EXPECT_FALSE(pads.polling());
-    pads.rescan();
-    EXPECT_FALSE(pads.polling());
+    EXPECT_EQ(pads().connected(), 0);
+    EXPECT_FALSE(pads().polling());
+    pads().rescan();
+    EXPECT_FALSE(pads().polling());
 }
 
 TEST_F(GamepadsTest, ReportsButtonsByNameFromAHotPluggedController) {
     VirtualPad pad;
     ASSERT_TRUE(pad.attached()) << SDL_GetError();
-    pads.rescan();
-    EXPECT_EQ(pads.connected(), 1);
-    EXPECT_TRUE(pads.polling());
+    pads().rescan();
+    EXPECT_EQ(pads().connected(), 1);
+    EXPECT_TRUE(pads().polling());
 
     // Left on the timer, a press arrives by itself.
     pad.button(SDL_CONTROLLER_BUTTON_A, true);
@@ -89,7 +92,7 @@ TEST_F(GamepadsTest, ReportsButtonsByNameFromAHotPluggedController) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(edges, (Edges{{"A", true}}));
     pad.button(SDL_CONTROLLER_BUTTON_A, false);
-    pads.pump();
+    pads().pump();
     edges.clear();
 
     struct Case {
@@ -127,7 +130,7 @@ TEST_F(GamepadsTest, ReportsButtonsByNameFromAHotPluggedController) {
                 pad.axis(c.what, on ? c.value : 0);
             else
                 pad.button(c.what, on);
-            pads.pump();
+            pads().pump();
         };
         Edges pressed, released;
         if (c.name) {
@@ -144,19 +147,19 @@ TEST_F(GamepadsTest, ReportsButtonsByNameFromAHotPluggedController) {
     // The d-pad held by its button and by the stick is one press, released by the last.
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 30000);
-    pads.pump();
+    pads().pump();
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
-    pads.pump();
+    pads().pump();
     EXPECT_EQ(edges, (Edges{{"DpadDown", true}}));
     edges.clear();
 
     // Unplugged while holding: the held buttons are let go, and nothing runs any more.
     pad.button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
-    pads.pump();
+    pads().pump();
     pad.detach();
-    pads.rescan();
-    EXPECT_EQ(pads.connected(), 0);
-    EXPECT_FALSE(pads.polling());
+    pads().rescan();
+    EXPECT_EQ(pads().connected(), 0);
+    EXPECT_FALSE(pads().polling());
     Edges released = {{"RightShoulder", true}, {"DpadDown", false}, {"RightShoulder", false}};
     std::sort(edges.begin() + 1, edges.end());
     std::sort(released.begin() + 1, released.end());

@@ -6,10 +6,9 @@
 #include "platform/media/Common.h"
 #include "platform/media/LibraryLogs.h"
 #include "platform/media/Mci.h"
+#include "platform/media/SdlModule.h"
 #include "platform/media/Video.h"
 #include "platform/media/Wave.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <array>
@@ -36,13 +35,11 @@ class Engine final : public MediaEngine {
         hub_.warn = options.warn ? options.warn : [](const std::string& text) {
             std::cerr << "teien: " << text << std::endl;
         };
-        if (options.realTime) startOutput();
-        TimelineMark("audio output");
+        if (options.realTime && !options.outputAfterFirstPicture) startOutput();
     }
 
     ~Engine() override {
-        if (device_) SDL_CloseAudioDevice(device_);
-        if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        output_.reset();
         if (null_.joinable()) {
             {
                 std::lock_guard lock(nullMutex_);
@@ -98,7 +95,10 @@ class Engine final : public MediaEngine {
 
     std::int64_t elapsedMs() const override { return clock_ * 1000 / kRate; }
 
-    void startBackgroundWork() override { mci_.allowBackgroundWork(); }
+    void startBackgroundWork() override {
+        if (options_.realTime && !output_ && !null_.joinable()) startOutput();
+        mci_.allowBackgroundWork();
+    }
 
     void dispatchPending() override {
         {
@@ -160,7 +160,7 @@ class Engine final : public MediaEngine {
             e();
     }
 
-    // Audio thread (SDL's or ours).
+    // Audio thread (the device's or ours).
     void pull(int16_t* out, int frames) {
         std::function<void()> wake;
         {
@@ -176,34 +176,13 @@ class Engine final : public MediaEngine {
         if (wake) wake();
     }
 
-    static void sdlCallback(void* self, Uint8* stream, int bytes) {
-        static_cast<Engine*>(self)->pull(reinterpret_cast<int16_t*>(stream), bytes / 4);
-    }
-
     void startOutput() {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         quietAlsa();
         std::string reason;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            sdlAudio_ = true;
-            SDL_AudioSpec want{}, have{};
-            want.freq = kRate;
-            want.format = AUDIO_S16SYS;
-            want.channels = 2;
-            want.samples = 1024;
-            want.callback = &Engine::sdlCallback;
-            want.userdata = this;
-            device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (device_) {
-                SDL_PauseAudioDevice(device_, 0);
-                return;
-            }
-            reason = SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            sdlAudio_ = false;
-        } else {
-            reason = SDL_GetError();
-        }
+        output_ = openAudioOutput(
+            kRate, 1024, [this](int16_t* out, int frames) { pull(out, frames); }, reason);
+        TimelineMark("audio output");
+        if (output_) return;
         hub_.warn("no audio device (" + reason + "); sound is discarded");
         null_ = std::thread([this] { runNullOutput(); });
     }
@@ -238,8 +217,7 @@ class Engine final : public MediaEngine {
     bool wakePosted_ = false; // guarded by the hub's mutex
     Gains gains_;             // guarded by the hub's mutex
 
-    SDL_AudioDeviceID device_ = 0;
-    bool sdlAudio_ = false;
+    std::unique_ptr<AudioOutput> output_;
     std::thread null_;
     std::mutex nullMutex_;
     std::condition_variable nullWake_;

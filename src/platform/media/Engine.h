@@ -15,7 +15,10 @@
 namespace teien {
 
 struct MediaOptions {
-    bool realTime = false;           // false: pulled only by advance(ms) (scripted runs, tests)
+    bool realTime = false; // false: pulled only by advance(ms) (scripted runs, tests)
+    // Real time: the sound device is opened by startBackgroundWork(), once the window has
+    // shown its first picture; nothing is heard before it anyway.
+    bool outputAfterFirstPicture = false;
     std::filesystem::path soundfont; // empty: TEIEN_SOUNDFONT, then the distribution's GM fonts
     PathResolver resolve;            // game path -> file; empty result means not found
     std::function<void(const std::string&)> warn; // one-line warnings (default: stderr)

@@ -3,8 +3,7 @@
 #include "platform/media/Wave.h"
 
 #include "platform/GameFolder.h"
-
-#include <SDL.h>
+#include "platform/media/SdlModule.h"
 
 #include <cmath>
 #include <numbers>
@@ -21,26 +20,8 @@ std::shared_ptr<const Samples> loadWave(const std::filesystem::path& file) {
     }
     if (bytes.empty()) return nullptr;
 
-    SDL_AudioSpec wavFormat{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) return nullptr;
-
     auto out = std::make_shared<Samples>();
-    SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels,
-                                                 wavFormat.freq, AUDIO_F32SYS, 2, kRate);
-    if (stream && SDL_AudioStreamPut(stream, buffer, int(length)) == 0 &&
-        SDL_AudioStreamFlush(stream) == 0) {
-        out->resize(size_t(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-        const int got = SDL_AudioStreamGet(stream, out->data(), int(out->size() * sizeof(float)));
-        out->resize(got > 0 ? size_t(got) / sizeof(float) & ~size_t(1) : 0);
-    } else {
-        out->clear();
-    }
-    if (stream) SDL_FreeAudioStream(stream);
-    SDL_FreeWAV(buffer);
-    if (out->empty()) return nullptr;
+    if (!decodeWave(bytes, kRate, *out)) return nullptr;
     return out;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The SDL module's gamepads.
 #include "ui/Gamepads.h"
 
 #include <QDir>
@@ -57,22 +58,54 @@ const QString kDevDir = QStringLiteral("/dev");
 
 } // namespace
 
-struct Gamepads::Pad {
-    SDL_GameController* handle = nullptr;
-    SDL_JoystickID id = -1;
-    uint16_t buttons = 0; // held, one bit per name
-    uint16_t stick = 0;   // directions the left stick holds
+class SdlGamepads final : public Gamepads {
+  public:
+    SdlGamepads(ButtonHandler onButton, Warn warn, QObject* parent);
+    ~SdlGamepads() override;
+    bool ready() const { return ready_; }
+
+    void rescan() override;
+    void pump() override;
+    int connected() const override;
+    std::string style() const override;
+    bool polling() const override;
+
+  private:
+    struct Pad {
+        SDL_GameController* handle = nullptr;
+        SDL_JoystickID id = -1;
+        uint16_t buttons = 0; // held, one bit per name
+        uint16_t stick = 0;   // directions the left stick holds
+    };
+
+    // Reads SDL's controller events; true if a device came or went.
+    bool readEvents();
+    void sync();
+    void hold(uint16_t& bits, int index, bool down);
+    void stickMoved(Pad& pad, int axis, int value);
+    void drop(Pad& pad);
+    void deliver();
+    void watch();
+    void settle();
+
+    ButtonHandler onButton_;
+    Warn warn_;
+    bool ready_ = false;
+    std::vector<Pad> pads_;
+    std::array<int, kButtons> holders_{};
+    std::vector<std::pair<int, bool>> pending_;
+    QTimer* pump_ = nullptr;
+    QTimer* settle_ = nullptr;
+    int settleLeft_ = 0;
+    QFileSystemWatcher* watcher_ = nullptr;
 };
 
-Gamepads::Gamepads(ButtonHandler onButton, Warn warn, QObject* parent)
-    : QObject(parent), onButton_(std::move(onButton)), warn_(std::move(warn)) {
+SdlGamepads::SdlGamepads(ButtonHandler onButton, Warn warn, QObject* parent)
+    : Gamepads(parent), onButton_(std::move(onButton)), warn_(std::move(warn)) {
     // The window is Qt's: SDL never sees it focused, and must not take Ctrl+C from Qt.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        if (warn_) warn_(std::string("no gamepads (") + SDL_GetError() + ")");
-        return;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     ready_ = true;
 
     pump_ = new QTimer(this);
@@ -96,22 +129,22 @@ Gamepads::Gamepads(ButtonHandler onButton, Warn warn, QObject* parent)
     rescan();
 }
 
-Gamepads::~Gamepads() {
+SdlGamepads::~SdlGamepads() {
     if (!ready_) return;
     for (Pad& pad : pads_)
         SDL_GameControllerClose(pad.handle);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-int Gamepads::connected() const {
+int SdlGamepads::connected() const {
     return int(pads_.size());
 }
 
-bool Gamepads::polling() const {
+bool SdlGamepads::polling() const {
     return (pump_ && pump_->isActive()) || (settle_ && settle_->isActive());
 }
 
-void Gamepads::rescan() {
+void SdlGamepads::rescan() {
     if (!ready_) return;
     SDL_GameControllerUpdate();
     readEvents();
@@ -119,14 +152,14 @@ void Gamepads::rescan() {
     deliver();
 }
 
-void Gamepads::pump() {
+void SdlGamepads::pump() {
     if (!ready_) return;
     SDL_GameControllerUpdate();
     if (readEvents()) sync();
     deliver();
 }
 
-bool Gamepads::readEvents() {
+bool SdlGamepads::readEvents() {
     bool devices = false;
     auto find = [this](SDL_JoystickID id) -> Pad* {
         for (Pad& pad : pads_)
@@ -166,7 +199,7 @@ bool Gamepads::readEvents() {
     return devices;
 }
 
-void Gamepads::sync() {
+void SdlGamepads::sync() {
     for (auto it = pads_.begin(); it != pads_.end();) {
         if (SDL_GameControllerGetAttached(it->handle)) {
             ++it;
@@ -189,14 +222,14 @@ void Gamepads::sync() {
         pump_->start();
 }
 
-void Gamepads::drop(Pad& pad) {
+void SdlGamepads::drop(Pad& pad) {
     for (int i = 0; i < kButtons; ++i) {
         hold(pad.buttons, i, false);
         hold(pad.stick, i, false);
     }
 }
 
-void Gamepads::hold(uint16_t& bits, int index, bool down) {
+void SdlGamepads::hold(uint16_t& bits, int index, bool down) {
     const auto bit = uint16_t(1u << index);
     if (bool(bits & bit) == down) return;
     bits ^= bit;
@@ -205,7 +238,7 @@ void Gamepads::hold(uint16_t& bits, int index, bool down) {
     if (holders == (down ? 1 : 0)) pending_.emplace_back(index, down);
 }
 
-void Gamepads::stickMoved(Pad& pad, int axis, int value) {
+void SdlGamepads::stickMoved(Pad& pad, int axis, int value) {
     int less, more;
     if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
         less = kLeft;
@@ -225,7 +258,7 @@ void Gamepads::stickMoved(Pad& pad, int axis, int value) {
     side(more, value);
 }
 
-std::string Gamepads::style() const {
+std::string SdlGamepads::style() const {
     if (pads_.empty()) return {};
     switch (SDL_GameControllerGetType(pads_.front().handle)) {
     case SDL_CONTROLLER_TYPE_PS3:
@@ -239,7 +272,7 @@ std::string Gamepads::style() const {
     }
 }
 
-void Gamepads::deliver() {
+void SdlGamepads::deliver() {
     // The handler may rescan or open a menu: hand it a finished state.
     std::vector<std::pair<int, bool>> edges;
     edges.swap(pending_);
@@ -249,7 +282,7 @@ void Gamepads::deliver() {
 }
 
 // Watches /dev/input, or /dev until /dev/input exists (a machine with no input device yet).
-void Gamepads::watch() {
+void SdlGamepads::watch() {
     const bool input = QDir(kInputDir).exists();
     const QStringList watched = watcher_->directories();
     if (input && !watched.contains(kInputDir)) {
@@ -260,9 +293,19 @@ void Gamepads::watch() {
     }
 }
 
-void Gamepads::settle() {
+void SdlGamepads::settle() {
     settleLeft_ = kSettleTicks;
     settle_->start();
 }
 
 } // namespace teien
+
+extern "C" __attribute__((visibility("default"))) teien::Gamepads*
+teien_open_gamepads(teien::Gamepads::ButtonHandler onButton, teien::Gamepads::Warn warn,
+                    QObject* parent, std::string& failure) {
+    auto* pads = new teien::SdlGamepads(std::move(onButton), std::move(warn), parent);
+    if (pads->ready()) return pads;
+    failure = SDL_GetError();
+    delete pads;
+    return nullptr;
+}
