@@ -66,6 +66,35 @@ TEST(MediaOutput, SoundReachesTheAudioDevice) {
     EXPECT_GT(loudest, 10000);
 }
 
+// Asked to wait for the window's first picture, the engine opens no device before it: a
+// sound started earlier is heard from its start once the device opens.
+TEST(MediaOutput, TheDeviceOpensAfterTheFirstPicture) {
+    TempDir dir;
+    const auto raw = dir.path() / "out.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
+    const auto wave = dir.write("s.wav", waveFile(22050, 1, 16, square(22050, 1, 16, 0.5)));
+    MediaOptions o;
+    o.realTime = true;
+    o.outputAfterFirstPicture = true;
+    auto engine = createMediaEngine(o);
+    engine->wave().play(wave, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::filesystem::exists(raw));
+    EXPECT_TRUE(engine->wave().playing());
+    engine->startBackgroundWork();
+    for (int i = 0; i < 250 && engine->wave().playing(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(engine->wave().playing());
+    engine.reset();
+    // The device's first block already holds the sound.
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<int16_t> first(1024 * 2);
+    in.read(reinterpret_cast<char*>(first.data()), std::streamsize(first.size() * 2));
+    ASSERT_TRUE(in);
+    EXPECT_GT(*std::max_element(first.begin(), first.end()), 10000);
+}
+
 TEST(MediaOutput, WithoutDeviceMusicStillEndsAndWakesTheGame) {
     TempDir dir;
     dir.write("short.mid", noteSong(192)); // 200 ms
