@@ -53,8 +53,8 @@ std::map<std::string, std::string> tree(const fs::path& dir) {
     return out;
 }
 
-// This build's .deb, made by CPack into a temporary folder and unpacked with dpkg -x there; the
-// folder is readable by everyone, so another user can run the unpacked program.
+// The .deb of Package.Build, unpacked with dpkg -x into a temporary folder that is readable by
+// everyone, so another user can run the unpacked program.
 class Package : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -63,14 +63,8 @@ class Package : public ::testing::Test {
         fs::create_directories(dir_);
         fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
-        // CPack writes the demo's Japanese names into the package only in a UTF-8 locale.
-        const Result cpack = run("LC_ALL=C.UTF-8 " + shellQuoted(TEIEN_CPACK) + " --config " +
-                                 shellQuoted(fs::path(TEIEN_BUILD_DIR) / "CPackConfig.cmake") +
-                                 " -B " + shellQuoted(dir_ / "out"));
-        ASSERT_EQ(cpack.status, 0) << cpack.output;
-        for (const auto& e : fs::directory_iterator(dir_ / "out"))
-            if (e.path().extension() == ".deb") deb_ = e.path();
-        ASSERT_FALSE(deb_.empty()) << cpack.output;
+        deb_ = TEIEN_TEST_DEB;
+        ASSERT_TRUE(fs::exists(deb_)) << deb_;
         root_ = dir_ / "root";
         const Result x = run("dpkg -x " + shellQuoted(deb_) + " " + shellQuoted(root_));
         ASSERT_EQ(x.status, 0) << x.output;
@@ -114,7 +108,10 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
         {"usr/games/teien", "-rwxr-xr-x"},
         {"usr/lib/games/teien/teien_video.so", "-rw-r--r--"},
         {"usr/lib/games/teien/teien_synth.so", "-rw-r--r--"},
-        {"usr/share/man/man6/teien.6", "-rw-r--r--"},
+        {"usr/lib/games/teien/teien_sdl.so", "-rw-r--r--"},
+        {"usr/share/man/man6/teien.6.gz", "-rw-r--r--"},
+        {"usr/share/doc/teien/copyright", "-rw-r--r--"},
+        {"usr/share/doc/teien/changelog.gz", "-rw-r--r--"},
         {"usr/share/applications/" + kId + ".desktop", "-rw-r--r--"},
         {"usr/share/metainfo/" + kId + ".metainfo.xml", "-rw-r--r--"},
         {"usr/share/icons/hicolor/scalable/apps/teien.svg", "-rw-r--r--"},
