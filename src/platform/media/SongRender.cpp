@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __linux__
 #include <sys/resource.h>
 #include <unistd.h>
@@ -75,6 +78,11 @@ void SongRender::run() {
     }
     progress_.notify_all();
     if (kept()) cache_.trim();
+#ifdef __GLIBC__
+    // The synthesizer's samples were allocated on this thread, in an arena of its own that
+    // glibc keeps after they are freed; handed back, the synthesizer is gone from memory too.
+    ::malloc_trim(0);
+#endif
 }
 
 void SongRender::render(SongRecording& recording) {
