@@ -5,6 +5,7 @@
 #include "app/SoundSettings.h"
 #include "app/Window.h"
 #include "media/Sound.h"
+#include "screens/ModeSelect.h"
 
 namespace teien {
 
@@ -22,6 +23,8 @@ void Form_Load(Window& w) {
     LoadSettings(w);
     w.st.TitleMode = True;
     w.st.Opening = True;
+    // Rendered for the music cache while the opening shows, so the title plays it from there.
+    w.media.mci().renderAhead(TitleTheme(w));
 }
 
 void Form_Unload(Window& w) {

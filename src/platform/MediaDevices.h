@@ -36,6 +36,9 @@ class MciDevice {
     virtual ~MciDevice() = default;
     // Returns the reply text the device writes into the caller's buffer ("" when none).
     virtual std::string send(const std::string& command) = 0;
+    // A song the game will surely play (as an "Open" names it) is rendered for the cache now,
+    // if it is not kept yet, in the background; nothing else changes.
+    virtual void renderAhead(const std::string& file) {}
     // Called on the game thread (from dispatchPending or advance) when the track under an
     // alias has played its last MIDI event.
     std::function<void(const std::string& alias)> onTrackEnd;

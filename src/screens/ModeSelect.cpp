@@ -104,9 +104,13 @@ void extraLayout(Window& w, bool gallery, bool music, bool scene) {
 
 } // namespace
 
+std::string TitleTheme(const Window& w) {
+    return w.appPath() + cp("\\midi\\ソウマのテーマ.mid");
+}
+
 void StartTitleTheme(Window& w) {
     try {
-        BgmStart(w, w.appPath() + cp("\\midi\\ソウマのテーマ.mid"));
+        BgmStart(w, TitleTheme(w));
     } catch (const GameError& e) {
         w.host.warn(std::string("the title theme cannot be played: ") + e.what());
     }

@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen modes and the one layout switch every screen change goes through.
+#include <string>
+
 namespace teien {
 class Window;
 
 // Lays the window out for the first mode flag set: title, story, load screen, gallery, music
 // room, scene replay, animation room.
 void ModeSelect(Window& w);
+// The game path of the title theme, which every title screen plays.
+std::string TitleTheme(const Window& w);
 // The title theme. A theme that cannot be played leaves the title silent, with a warning.
 void StartTitleTheme(Window& w);
 

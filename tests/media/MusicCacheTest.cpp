@@ -224,6 +224,25 @@ TEST_F(CacheFixture, ASongIsRenderedAheadAndTheSynthesizerLeavesAfter) {
     EXPECT_TRUE(rig.warnings.empty()) << rig.warnings[0];
 }
 
+// A song asked for ahead is kept before it is ever opened, even when everything is closed
+// meanwhile; opened later, it plays from the kept file, with no synthesizer.
+TEST_F(CacheFixture, ASongAskedForAheadIsKeptBeforeItOpens) {
+    VirtualRig rig(game, font, true, cache);
+    MciDevice& mci = rig.engine->mci();
+    mci.renderAhead("%GAME%\\midi\\song.mid");
+    mci.send("Close all");
+    ASSERT_TRUE(eventually([&] {
+        const auto files = kept(cache);
+        return files.size() == 1 && files[0].extension() == ".pcm";
+    }));
+    EXPECT_TRUE(eventually([] { return !synthMapped(); }));
+    mci.send("Open \"%GAME%\\midi\\song.mid\" alias MIDI1");
+    mci.send("Play MIDI1 from 0");
+    rig.engine->advance(500);
+    EXPECT_FALSE(synthMapped());
+    EXPECT_GT(rig.peak(0, 500), 1000);
+}
+
 // Without a cache the synthesizer plays live, and leaves once no song has needed it for the
 // length of a tail; a song that resumes then has its programs again.
 TEST_F(CacheFixture, WithoutACacheTheSynthesizerLeavesWhenQuiet) {

@@ -90,7 +90,14 @@ std::string Mci::send(const std::string& command) {
             std::lock_guard lock(hub_.mutex);
             if (!tracks_.empty()) silence();
             tracks_.clear();
-            dropped.swap(renders_);
+            for (auto it = renders_.begin(); it != renders_.end();) {
+                if (ahead_.count(it->first)) {
+                    ++it;
+                    continue;
+                }
+                dropped.emplace(it->first, std::move(it->second));
+                it = renders_.erase(it);
+            }
         }
         if (closeVideo_) closeVideo_();
         return "";
@@ -126,6 +133,7 @@ std::string Mci::send(const std::string& command) {
 
 // With the hub locked: the render of key, taken out once no open track plays that song.
 std::shared_ptr<SongRender> Mci::dropRender(const std::string& key) {
+    if (ahead_.count(key)) return nullptr;
     for (const auto& [alias, track] : tracks_)
         if (track.key == key) return nullptr;
     auto it = renders_.find(key);
@@ -159,45 +167,14 @@ std::string Mci::open(const std::string& command) {
         if (tracks_.count(key)) return "";
     }
 
-    const std::filesystem::path file = resolve_ ? resolve_(w[1]) : std::filesystem::path(w[1]);
-    if (file.empty()) return "";
-    std::string raw;
-    try {
-        raw = readFileBytes(file);
-    } catch (const std::system_error&) {
-        return "";
-    }
-    if (raw.compare(0, 4, "MThd") != 0) return "";
-    std::optional<MidiSong> song = parseMidi(std::vector<uint8_t>(raw.begin(), raw.end()));
-    if (!song) return "";
-
     Track track;
+    std::vector<uint8_t> bytes;
+    if (!load(w[1], track, bytes)) return "";
     track.name = alias;
     track.id = ++lastId_;
-    track.eventFrames.reserve(song->events.size());
-    for (const MidiEvent& e : song->events)
-        track.eventFrames.push_back(framesAt(e.us));
-    track.endFrame = framesAt(song->lengthUs);
-    track.song = std::make_shared<const MidiSong>(std::move(*song));
-    if (cache_)
-        track.key = MusicCache::keyOf(std::vector<uint8_t>(raw.begin(), raw.end()), keyedFont_,
-                                      SynthSettingsKey());
     // A song not kept yet is rendered ahead: the synthesizer that plays live is loaded only
     // when the render cannot be written.
-    std::shared_ptr<SongRender> render;
-    if (cache_ && !track.key.empty() && !cache_->open(track.key)) {
-        bool rendering;
-        {
-            std::lock_guard lock(hub_.mutex);
-            rendering = renders_.count(track.key) > 0;
-        }
-        if (!rendering) {
-            if (auto recording = cache_->record(track.key))
-                render = std::make_shared<SongRender>(
-                    *cache_, track.key, std::move(recording),
-                    SongRender::Song{track.song, track.eventFrames, track.endFrame}, keyedFont_);
-        }
-    }
+    std::shared_ptr<SongRender> render = newRender(track);
     if (!render && needsSynth(track)) ensureSynth();
 
     std::lock_guard lock(hub_.mutex);
@@ -207,6 +184,56 @@ std::string Mci::open(const std::string& command) {
     }
     tracks_.emplace(key, std::move(track));
     return "";
+}
+
+// Reads and times the song a game path names; false if it is not a MIDI file we can play.
+bool Mci::load(const std::string& name, Track& track, std::vector<uint8_t>& bytes) {
+    const std::filesystem::path file = resolve_ ? resolve_(name) : std::filesystem::path(name);
+    if (file.empty()) return false;
+    std::string raw;
+    try {
+        raw = readFileBytes(file);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    if (raw.compare(0, 4, "MThd") != 0) return false;
+    bytes.assign(raw.begin(), raw.end());
+    std::optional<MidiSong> song = parseMidi(bytes);
+    if (!song) return false;
+    track.eventFrames.reserve(song->events.size());
+    for (const MidiEvent& e : song->events)
+        track.eventFrames.push_back(framesAt(e.us));
+    track.endFrame = framesAt(song->lengthUs);
+    track.song = std::make_shared<const MidiSong>(std::move(*song));
+    if (cache_) track.key = MusicCache::keyOf(bytes, keyedFont_, SynthSettingsKey());
+    return true;
+}
+
+// A render of track's song into the cache, unless it is kept, already being rendered, or the
+// cache cannot be written.
+std::shared_ptr<SongRender> Mci::newRender(const Track& track) {
+    if (!cache_ || track.key.empty() || cache_->open(track.key)) return nullptr;
+    {
+        std::lock_guard lock(hub_.mutex);
+        if (renders_.count(track.key)) return nullptr;
+    }
+    std::unique_ptr<SongRecording> recording = cache_->record(track.key);
+    if (!recording) return nullptr;
+    return std::make_shared<SongRender>(
+        *cache_, track.key, std::move(recording),
+        SongRender::Song{track.song, track.eventFrames, track.endFrame}, keyedFont_);
+}
+
+void Mci::renderAhead(const std::string& name) {
+    Track track;
+    std::vector<uint8_t> bytes;
+    if (!load(name, track, bytes)) return;
+    std::shared_ptr<SongRender> render = newRender(track);
+    if (!render) return;
+    std::lock_guard lock(hub_.mutex);
+    if (backgroundAllowed_ || !hub_.realTime) render->start();
+    renders_.emplace(track.key, std::move(render));
+    ahead_.insert(track.key);
 }
 
 // Whether a pass of track needs the synthesizer: it is neither kept nor being rendered.

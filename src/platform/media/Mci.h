@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace teien::media {
 
@@ -25,6 +26,7 @@ class Mci final : public MciDevice, public Source {
     ~Mci() override;
 
     std::string send(const std::string& command) override;
+    void renderAhead(const std::string& file) override;
     // Renders of songs not yet kept may start: held until then in real-time runs, so they
     // never take from the window's first picture.
     void allowBackgroundWork();
@@ -51,6 +53,8 @@ class Mci final : public MciDevice, public Source {
     };
 
     std::string open(const std::string& rest);
+    bool load(const std::string& name, Track& track, std::vector<uint8_t>& bytes);
+    std::shared_ptr<SongRender> newRender(const Track& track);
     std::string play(Track& track, const std::vector<std::string>& words);
     std::string status(const Track& track, const std::string& item) const;
     void seek(Track& track, int64_t frame);
@@ -92,6 +96,7 @@ class Mci final : public MciDevice, public Source {
 
     // Songs being rendered ahead, by key, for as long as a track of theirs is open.
     std::map<std::string, std::shared_ptr<SongRender>> renders_;
+    std::set<std::string> ahead_; // renders asked for before their song opens: kept going
     bool backgroundAllowed_ = false;
     int64_t heldFrames_ = 0;
 };
