@@ -8,10 +8,10 @@ namespace teien {
 
 Gamepads* Gamepads::open(ButtonHandler onButton, Warn warn, QObject* parent) {
     std::string failure;
-    const auto open =
+    const auto make =
         reinterpret_cast<TeienOpenGamepads>(media::sdlModuleSymbol("teien_open_gamepads", failure));
-    Gamepads* pads = open ? open(std::move(onButton), warn, parent, failure) : nullptr;
-    if (!open) failure = "the SDL module could not be loaded: " + failure;
+    Gamepads* pads = make ? make(std::move(onButton), warn, parent, failure) : nullptr;
+    if (!make) failure = "the SDL module could not be loaded: " + failure;
     if (!pads && warn) warn("no gamepads (" + failure + ")");
     return pads;
 }

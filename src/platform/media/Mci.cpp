@@ -168,8 +168,7 @@ std::string Mci::open(const std::string& command) {
     }
 
     Track track;
-    std::vector<uint8_t> bytes;
-    if (!load(w[1], track, bytes)) return "";
+    if (!load(w[1], track)) return "";
     track.name = alias;
     track.id = ++lastId_;
     // A song not kept yet is rendered ahead: the synthesizer that plays live is loaded only
@@ -187,7 +186,7 @@ std::string Mci::open(const std::string& command) {
 }
 
 // Reads and times the song a game path names; false if it is not a MIDI file we can play.
-bool Mci::load(const std::string& name, Track& track, std::vector<uint8_t>& bytes) {
+bool Mci::load(const std::string& name, Track& track) {
     const std::filesystem::path file = resolve_ ? resolve_(name) : std::filesystem::path(name);
     if (file.empty()) return false;
     std::string raw;
@@ -197,7 +196,7 @@ bool Mci::load(const std::string& name, Track& track, std::vector<uint8_t>& byte
         return false;
     }
     if (raw.compare(0, 4, "MThd") != 0) return false;
-    bytes.assign(raw.begin(), raw.end());
+    const std::vector<uint8_t> bytes(raw.begin(), raw.end());
     std::optional<MidiSong> song = parseMidi(bytes);
     if (!song) return false;
     track.eventFrames.reserve(song->events.size());
@@ -226,8 +225,7 @@ std::shared_ptr<SongRender> Mci::newRender(const Track& track) {
 
 void Mci::renderAhead(const std::string& name) {
     Track track;
-    std::vector<uint8_t> bytes;
-    if (!load(name, track, bytes)) return;
+    if (!load(name, track)) return;
     std::shared_ptr<SongRender> render = newRender(track);
     if (!render) return;
     std::lock_guard lock(hub_.mutex);

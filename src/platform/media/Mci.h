@@ -53,7 +53,7 @@ class Mci final : public MciDevice, public Source {
     };
 
     std::string open(const std::string& rest);
-    bool load(const std::string& name, Track& track, std::vector<uint8_t>& bytes);
+    bool load(const std::string& name, Track& track);
     std::shared_ptr<SongRender> newRender(const Track& track);
     std::string play(Track& track, const std::vector<std::string>& words);
     std::string status(const Track& track, const std::string& item) const;
