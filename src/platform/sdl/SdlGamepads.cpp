@@ -60,7 +60,7 @@ const QString kDevDir = QStringLiteral("/dev");
 
 class SdlGamepads final : public Gamepads {
   public:
-    SdlGamepads(ButtonHandler onButton, Warn warn, QObject* parent);
+    SdlGamepads(ButtonHandler onButton, QObject* parent);
     ~SdlGamepads() override;
     bool ready() const { return ready_; }
 
@@ -89,7 +89,6 @@ class SdlGamepads final : public Gamepads {
     void settle();
 
     ButtonHandler onButton_;
-    Warn warn_;
     bool ready_ = false;
     std::vector<Pad> pads_;
     std::array<int, kButtons> holders_{};
@@ -100,8 +99,8 @@ class SdlGamepads final : public Gamepads {
     QFileSystemWatcher* watcher_ = nullptr;
 };
 
-SdlGamepads::SdlGamepads(ButtonHandler onButton, Warn warn, QObject* parent)
-    : Gamepads(parent), onButton_(std::move(onButton)), warn_(std::move(warn)) {
+SdlGamepads::SdlGamepads(ButtonHandler onButton, QObject* parent)
+    : Gamepads(parent), onButton_(std::move(onButton)) {
     // The window is Qt's: SDL never sees it focused, and must not take Ctrl+C from Qt.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -303,7 +302,7 @@ void SdlGamepads::settle() {
 extern "C" __attribute__((visibility("default"))) teien::Gamepads*
 teien_open_gamepads(teien::Gamepads::ButtonHandler onButton, teien::Gamepads::Warn warn,
                     QObject* parent, std::string& failure) {
-    auto* pads = new teien::SdlGamepads(std::move(onButton), std::move(warn), parent);
+    auto* pads = new teien::SdlGamepads(std::move(onButton), parent);
     if (pads->ready()) return pads;
     failure = SDL_GetError();
     delete pads;
