@@ -6,9 +6,6 @@
 #include "library/EntryName.h"
 #include "library/ImportedGames.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -36,20 +33,19 @@ bool isRootFile(const std::string& name, std::string_view root) {
     return true;
 }
 
-const char* refusalOfType(archive_entry* e) {
-    if (archive_entry_hardlink(e)) return "is a hard link";
-    switch (archive_entry_filetype(e)) {
-    case AE_IFREG:
-    case AE_IFDIR:
+const char* refusalOfType(const ArchiveEntry& e) {
+    if (e.hardLink) return "is a hard link";
+    switch (e.type) {
+    case ArchiveEntry::Type::File:
+    case ArchiveEntry::Type::Folder:
         return nullptr;
-    case AE_IFLNK:
+    case ArchiveEntry::Type::SymbolicLink:
         return "is a symbolic link";
-    case AE_IFCHR:
-    case AE_IFBLK:
+    case ArchiveEntry::Type::Device:
         return "is a device";
-    case AE_IFIFO:
+    case ArchiveEntry::Type::Pipe:
         return "is a named pipe";
-    case AE_IFSOCK:
+    case ArchiveEntry::Type::Socket:
         return "is a socket";
     default:
         return "is not a file";
@@ -158,28 +154,26 @@ class Importer {
     }
 
     bool entry(ArchiveReader& reader) {
-        archive_entry* e = reader.entry();
+        const ArchiveEntry& e = reader.entry();
+        const bool folder = e.type == ArchiveEntry::Type::Folder;
         const EntryName name = checkEntryName(reader.name());
         if (!name.refusal.empty()) return refuse(reader.name(), name.refusal);
         if (const char* why = refusalOfType(e)) return refuse(reader.name(), why);
-        if (name.parts.empty())
-            return archive_entry_filetype(e) == AE_IFDIR ? true
-                                                         : refuse(reader.name(), "has no name");
-        if (archive_entry_is_encrypted(e))
+        if (name.parts.empty()) return folder ? true : refuse(reader.name(), "has no name");
+        if (e.encrypted)
             return setError(shown_ + ": " + inQuotes(reader.name()) +
                             " is encrypted; Teien cannot read it");
         fs::path path = scratch_;
         for (const std::string& component : name.parts)
             path /= component;
         std::error_code ec;
-        if (archive_entry_filetype(e) == AE_IFDIR) {
+        if (folder) {
             fs::create_directories(path, ec);
             return ec ? refuse(reader.name(), "cannot be made: " + ec.message()) : true;
         }
         fs::create_directories(path.parent_path(), ec);
         if (ec) return refuse(reader.name(), "cannot be made: " + ec.message());
-        if (archive_entry_size_is_set(e) &&
-            static_cast<std::uint64_t>(archive_entry_size(e)) > options_.maxEntryBytes)
+        if (e.sizeKnown && static_cast<std::uint64_t>(e.size) > options_.maxEntryBytes)
             return tooLarge(reader.name());
         const int fd =
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -210,9 +204,9 @@ class Importer {
             const void* data;
             std::size_t size;
             std::int64_t offset;
-            const int r = reader.readBlock(&data, &size, &offset);
-            if (r == ARCHIVE_EOF) break;
-            if (r != ARCHIVE_OK)
+            const Archive::Step r = reader.readBlock(&data, &size, &offset);
+            if (r == Archive::Step::End) break;
+            if (r != Archive::Step::Ok)
                 return setError(shown_ + ": damaged at " + inQuotes(reader.name()) + ": " +
                                 reader.error());
             if (offset < 0 || !grow(static_cast<std::uint64_t>(offset) + size, end, reader))
@@ -233,8 +227,8 @@ class Importer {
             }
         }
         // A sparse entry may end in a hole.
-        const la_int64_t declared = archive_entry_size(reader.entry());
-        if (archive_entry_size_is_set(reader.entry()) && declared > 0 &&
+        const std::int64_t declared = reader.entry().size;
+        if (reader.entry().sizeKnown && declared > 0 &&
             static_cast<std::uint64_t>(declared) > end) {
             if (!grow(static_cast<std::uint64_t>(declared), end, reader)) return false;
             if (::ftruncate(fd, static_cast<off_t>(declared)) != 0)

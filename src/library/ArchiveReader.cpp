@@ -3,9 +3,8 @@
 #include "library/ArchiveReader.h"
 
 #include "library/EntryName.h"
+#include "platform/media/Module.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,130 +29,110 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
 
-// Formats a game is shipped in; never mtree, whose entries name files of this machine.
-archive* newReader(bool decodeNames) {
-    archive* a = archive_read_new();
-    archive_read_support_format_zip(a);
-    archive_read_support_format_lha(a);
-    archive_read_support_format_iso9660(a);
-    archive_read_support_format_7zip(a);
-    archive_read_support_format_rar(a);
-    archive_read_support_format_rar5(a);
-    archive_read_support_format_cab(a);
-    archive_read_support_format_tar(a);
-    archive_read_support_filter_all(a);
-    if (decodeNames) archive_read_set_options(a, "zip:hdrcharset=CP932,lha:hdrcharset=CP932");
-    return a;
+std::unique_ptr<Archive> openArchive(ArchiveSource* source, const char* file, bool decodeNames,
+                                     std::string& failure) {
+    std::unique_ptr<Archive> out;
+    const auto open = reinterpret_cast<TeienOpenArchive>(
+        media::moduleSymbol(TEIEN_ARCHIVE_MODULE, "teien_open_archive", failure));
+    if (!open)
+        failure = "the archive module could not be loaded: " + failure;
+    else
+        open(source, file, decodeNames, out);
+    return out;
 }
 
 } // namespace
 
 // The file as libarchive reads it, hashed on the way.
-struct ArchiveReader::Source {
+struct ArchiveReader::Source final : ArchiveSource {
     int fd = -1;
     std::uint64_t pos = 0;
     std::unique_ptr<char[]> buf{new char[kBlock]};
     ContentHash hash;
 
-    ~Source() {
+    ~Source() override {
         if (fd >= 0) ::close(fd);
     }
-    static la_ssize_t read(archive*, void* self, const void** out) {
-        Source& s = *static_cast<Source*>(self);
-        const ssize_t n = ::read(s.fd, s.buf.get(), kBlock);
+    long read(const void** out) override {
+        const ssize_t n = ::read(fd, buf.get(), kBlock);
         if (n < 0) return -1;
-        s.hash.feed(s.pos, s.buf.get(), static_cast<std::size_t>(n));
-        s.pos += static_cast<std::uint64_t>(n);
-        *out = s.buf.get();
+        hash.feed(pos, buf.get(), static_cast<std::size_t>(n));
+        pos += static_cast<std::uint64_t>(n);
+        *out = buf.get();
         return n;
     }
-    static la_int64_t seek(archive*, void* self, la_int64_t offset, int whence) {
-        Source& s = *static_cast<Source*>(self);
-        const off_t at = ::lseek(s.fd, offset, whence);
-        if (at < 0) return ARCHIVE_FATAL;
-        s.pos = static_cast<std::uint64_t>(at);
+    std::int64_t seek(std::int64_t offset, int whence) override {
+        const off_t at = ::lseek(fd, offset, whence);
+        if (at < 0) return -1;
+        pos = static_cast<std::uint64_t>(at);
         return at;
-    }
-    static la_int64_t skip(archive* a, void* self, la_int64_t n) {
-        return seek(a, self, n, SEEK_CUR) < 0 ? 0 : n;
     }
 };
 
 ArchiveReader::ArchiveReader(const std::filesystem::path& file)
-    : source_(std::make_unique<Source>()), file_(file), locale_(std::make_unique<Locale>()),
-      a_(newReader(true)) {
+    : source_(std::make_unique<Source>()), file_(file), locale_(std::make_unique<Locale>()) {
     source_->fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (source_->fd < 0) {
-        archive_set_error(a_, errno, "%s", std::strerror(errno));
+        failure_ = std::strerror(errno);
         return;
     }
-    archive_read_set_callback_data(a_, source_.get());
-    archive_read_set_read_callback(a_, &Source::read);
-    archive_read_set_seek_callback(a_, &Source::seek);
-    archive_read_set_skip_callback(a_, &Source::skip);
-    archive_read_open1(a_);
+    a_ = openArchive(source_.get(), nullptr, true, failure_);
 }
 
-ArchiveReader::~ArchiveReader() {
-    if (raw_) archive_read_free(raw_);
-    archive_read_free(a_);
-}
+ArchiveReader::~ArchiveReader() = default;
 
 ArchiveIdentity ArchiveReader::identity() {
     return source_->fd >= 0 ? source_->hash.finish(source_->fd) : ArchiveIdentity{};
 }
 
 ArchiveReader::Next ArchiveReader::next() {
-    const int r = archive_read_next_header(a_, &entry_);
-    if (r == ARCHIVE_EOF) return Next::End;
-    if (r != ARCHIVE_OK && r != ARCHIVE_WARN) return Next::Error;
+    if (!a_) return Next::Error;
+    const Archive::Step r = a_->next(entry_);
+    if (r == Archive::Step::End) return Next::End;
+    if (r == Archive::Step::Error) return Next::Error;
     ++index_;
-    const int format = archive_format(a_) & ARCHIVE_FORMAT_BASE_MASK;
-    const char* decoded = archive_entry_pathname(entry_);
-    if (format == ARCHIVE_FORMAT_ZIP || format == ARCHIVE_FORMAT_LHA)
+    if (entry_.cp932Names)
         // A ZIP name without the UTF-8 flag that is not CP932 either (a Mac's ZIP) could not be
         // decoded: read it raw.
-        name_ = decoded ? std::string(decoded) : decodeRawName(rawName());
+        name_ = entry_.name ? std::string(entry_.name) : decodeRawName(rawName());
     else
-        name_ = decodeRawName(decoded ? decoded : "");
+        name_ = decodeRawName(entry_.name ? entry_.name : "");
     return Next::Entry;
 }
 
 std::string ArchiveReader::rawName() {
     if (!raw_) {
-        raw_ = newReader(false);
-        archive_read_open_filename(raw_, file_.c_str(), kBlock);
+        std::string failure;
+        raw_ = openArchive(nullptr, file_.c_str(), false, failure);
+        if (!raw_) return {};
     }
-    archive_entry* e = nullptr;
+    ArchiveEntry e;
+    bool found = false;
     while (rawIndex_ < index_) {
-        if (archive_read_next_header(raw_, &e) < ARCHIVE_WARN) return {};
+        if (raw_->next(e) != Archive::Step::Ok) return {};
         ++rawIndex_;
+        found = true;
     }
-    const char* name = e ? archive_entry_pathname(e) : nullptr;
-    return name ? name : "";
+    return found && e.name ? e.name : "";
 }
 
-int ArchiveReader::readBlock(const void** data, std::size_t* size, std::int64_t* offset) {
-    la_int64_t at = 0;
-    const int r = archive_read_data_block(a_, data, size, &at);
-    *offset = at;
-    return r;
+Archive::Step ArchiveReader::readBlock(const void** data, std::size_t* size, std::int64_t* offset) {
+    return a_ ? a_->readBlock(data, size, offset) : Archive::Step::Error;
 }
 
 bool ArchiveReader::recognised() const {
-    const int format = archive_format(a_);
-    return format != 0 && format != ARCHIVE_FORMAT_EMPTY;
+    return a_ && a_->recognised();
 }
 
 std::string ArchiveReader::error() const {
+    if (!a_) return failure_;
     // libarchive's messages may quote a name's raw bytes.
-    const char* s = archive_error_string(a_);
-    return s ? decodeRawName(s) : "unreadable";
+    const std::string s = a_->error();
+    return s.empty() ? "unreadable" : decodeRawName(s);
 }
 
 std::uint64_t ArchiveReader::position() const {
-    const la_int64_t n = archive_filter_bytes(a_, -1);
-    return n > 0 ? static_cast<std::uint64_t>(n) : 0;
+    return a_ ? a_->position() : 0;
 }
 
 } // namespace teien::library

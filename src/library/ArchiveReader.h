@@ -4,17 +4,13 @@
 // An archive read entry by entry through libarchive, with the settings Japanese archives need:
 // ZIP names without the UTF-8 flag and LZH names are CP932, which libarchive decodes only with
 // the option hdrcharset=CP932 while LC_CTYPE is a UTF-8 locale.
-#include "library/ImportedGames.h"
-
+#include "library/ArchiveModule.h"
 #include "library/ImportedGames.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-struct archive;
-struct archive_entry;
 
 namespace teien::library {
 
@@ -28,14 +24,14 @@ class ArchiveReader {
     enum class Next { Entry, End, Error };
     Next next();
     // The current entry, and its name in UTF-8 as stored ("/" or "\" between folders).
-    archive_entry* entry() const { return entry_; }
+    const ArchiveEntry& entry() const { return entry_; }
     const std::string& name() const { return name_; }
-    // The next block of the current entry's data: ARCHIVE_OK, ARCHIVE_EOF, or an error.
-    int readBlock(const void** data, std::size_t* size, std::int64_t* offset);
+    // The next block of the current entry's data.
+    Archive::Step readBlock(const void** data, std::size_t* size, std::int64_t* offset);
 
     // Whether a known format was recognised (after the first next()).
     bool recognised() const;
-    // libarchive's last message.
+    // libarchive's last message, or why there is no libarchive.
     std::string error() const;
     // How far into the file reading has come.
     std::uint64_t position() const;
@@ -52,11 +48,12 @@ class ArchiveReader {
     std::filesystem::path file_;
     struct Locale;
     std::unique_ptr<Locale> locale_;
-    archive* a_;
-    archive_entry* entry_ = nullptr;
+    std::string failure_; // the file could not be opened, or libarchive not loaded
+    std::unique_ptr<Archive> a_;
+    ArchiveEntry entry_;
     std::string name_;
     long index_ = -1;
-    archive* raw_ = nullptr; // the same file without name decoding, read only when needed
+    std::unique_ptr<Archive> raw_; // the same file without name decoding, read only when needed
     long rawIndex_ = -1;
 };
 

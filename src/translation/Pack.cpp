@@ -6,7 +6,6 @@
 #include "translation/PackCache.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <xxhash.h>
@@ -22,9 +21,8 @@ bool isFontFile(const std::filesystem::path& p) {
     return ext == ".ttf" || ext == ".otf" || ext == ".ttc" || ext == ".otc";
 }
 
-std::optional<std::size_t> offsetOf(const char* context) {
-    if (!context || !*context) return std::nullopt;
-    const std::string_view s(context);
+std::optional<std::size_t> offsetOf(std::string_view s) {
+    if (s.empty()) return std::nullopt;
     std::size_t value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
@@ -68,52 +66,28 @@ std::optional<Pack> LoadPack(const std::filesystem::path& folder, std::string& f
         if (ReadPackCache(cache, pack)) return pack;
     }
 
-    PoErrors errors;
-    const std::unique_ptr<std::remove_pointer_t<po_file_t>, void (*)(po_file_t)> file(
-        po_file_read(pack.textFile().c_str(), errors.handler()), po_file_free);
-    if (!file || errors.failed()) {
-        fault = pack.textFile().string() + ": " +
-                (errors.problems().empty() ? std::string("cannot be read")
-                                           : errors.problems().front().message);
+    PoContents po;
+    if (!ReadPoFile(pack.textFile(), {"X-Teien-Scenario", "Language"}, use == PackUse::Check, po)) {
+        fault = pack.textFile().string() + ": " + po.problems.front().message;
         return std::nullopt;
     }
-    if (const char* header = po_file_domain_header(file.get(), nullptr)) {
-        const auto field = [header](const char* name) {
-            char* value = po_header_field(header, name);
-            std::string out = value ? value : "";
-            std::free(value);
-            return out;
-        };
-        pack.scenarioKey = field("X-Teien-Scenario");
-        pack.headerLanguage = field("Language");
-    }
-    po_message_iterator_t it = po_message_iterator(file.get(), nullptr);
-    while (po_message_t m = po_next_message(it)) {
-        const char* id = po_message_msgid(m);
-        if (po_message_is_obsolete(m) || !id || !*id) continue;
-        int line = 0;
-        for (int i = 0; po_filepos_t pos = po_message_filepos(m, i); ++i)
-            if (std::string_view(po_filepos_file(pos)) == "datafile") {
-                line = int(po_filepos_start_line(pos));
-                break;
-            }
-        const auto offset = offsetOf(po_message_msgctxt(m));
+    pack.scenarioKey = po.fields[0];
+    pack.headerLanguage = po.fields[1];
+    for (PoMessage& m : po.messages) {
+        const auto offset = offsetOf(m.context);
         if (!offset) {
-            pack.unkeyed.emplace_back(id);
+            pack.unkeyed.push_back(std::move(m.id));
             continue;
         }
-        pack.entries.insert_or_assign(*offset, PackEntry{use == PackUse::Check ? id : "",
-                                                         po_message_msgstr(m), SourceHash(id),
-                                                         po_message_is_fuzzy(m) != 0, line});
+        const std::uint64_t hash = SourceHash(m.id);
+        pack.entries.insert_or_assign(
+            *offset, PackEntry{use == PackUse::Check ? std::move(m.id) : std::string(),
+                               std::move(m.text), hash, m.fuzzy, m.line});
     }
-    po_message_iterator_free(it);
-    if (use == PackUse::Check) {
-        PoErrors checks;
-        po_file_check_all(file.get(), checks.handler());
-        pack.problems = checks.problems();
-    } else {
+    if (use == PackUse::Check)
+        pack.problems = std::move(po.checks);
+    else
         WritePackCache(cache, pack);
-    }
     return pack;
 }
 

@@ -4,7 +4,7 @@
 // A translation pack: a folder named for its language ("en", "zh_CN") holding text.po, maybe
 // pictures/ with replacements for the game's pictures under the same relative paths, and maybe
 // one font file. Nothing in it changes the game; it changes only what is drawn and said.
-#include "translation/PoErrors.h"
+#include "translation/PoFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,12 +4,12 @@
 
 #include "library/RecordFolder.h"
 #include "platform/GameFolder.h"
-#include "translation/PoErrors.h"
+#include "translation/PoFile.h"
 #include "translation/ScriptText.h"
 
 #include <cstdio>
-#include <gettext-po.h>
 #include <system_error>
+#include <vector>
 
 namespace teien::translation {
 
@@ -25,10 +25,6 @@ int ExportText(const std::filesystem::path& game, const std::string& out, std::o
             << e.code().message() << ")\n";
         return 1;
     }
-    po_file_t file = po_file_create();
-    po_message_iterator_t it = po_message_iterator(file, nullptr);
-    po_message_t header = po_message_create();
-    po_message_set_msgid(header, "");
     const std::string head = "Project-Id-Version: " + game.filename().string() +
                              "\n"
                              "Report-Msgid-Bugs-To: \n"
@@ -41,26 +37,16 @@ int ExportText(const std::filesystem::path& game, const std::string& out, std::o
                              "Content-Transfer-Encoding: 8bit\n"
                              "X-Teien-Scenario: " +
                              library::scenarioKey(bytes) + "\n";
-    po_message_set_msgstr(header, head.c_str());
-    po_message_set_fuzzy(header, 1);
-    po_message_insert(it, header);
-    for (const ScriptEntry& e : ScriptEntries(bytes)) {
-        po_message_t m = po_message_create();
-        po_message_set_msgctxt(m, std::to_string(e.offset).c_str());
-        po_message_set_msgid(m, e.text.c_str());
-        po_message_set_msgstr(m, "");
-        po_message_add_filepos(m, "datafile", std::size_t(e.line));
-        if (e.kind == ScriptEntry::Kind::Caption) po_message_set_extracted_comments(m, "choice");
-        po_message_insert(it, m);
-    }
-    po_message_iterator_free(it);
-    PoErrors errors;
-    po_file_write(file, out.empty() ? "-" : out.c_str(), errors.handler());
-    po_file_free(file);
-    for (const PoProblem& p : errors.problems())
+    std::vector<PoMessage> messages;
+    for (const ScriptEntry& e : ScriptEntries(bytes))
+        messages.push_back({std::to_string(e.offset), e.text, "", false, e.line,
+                            e.kind == ScriptEntry::Kind::Caption ? "choice" : ""});
+    std::vector<PoProblem> problems;
+    const bool written = WritePoFile(out.empty() ? "-" : out, head, messages, problems);
+    for (const PoProblem& p : problems)
         err << "teien: " << (p.file.empty() ? "" : p.file + ": ") << p.message << '\n';
     if (out == "-" || out.empty()) std::fflush(stdout);
-    return errors.failed() ? 1 : 0;
+    return written ? 0 : 1;
 }
 
 } // namespace teien::translation

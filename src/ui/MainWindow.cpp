@@ -124,11 +124,18 @@ void MainWindow::startFeed() {
     feed_.reset();
     const comforts::FeedTarget target = comforts::ParseFeedTarget(address);
     if (target.kind == comforts::FeedTarget::Kind::WebSocket) {
-        feed_ = std::make_unique<WebSocketFeed>(target.port, s.textFeedJson,
-                                                [this](const std::string& why) {
-                                                    warn(why);
-                                                    notice(why);
-                                                });
+        std::string failure;
+        feed_ = MakeWebSocketFeed(
+            target.port, s.textFeedJson,
+            [this](const std::string& why) {
+                warn(why);
+                notice(why);
+            },
+            failure);
+        if (!feed_) {
+            warn("the text feed cannot be started: " + failure);
+            return;
+        }
     } else if (target.kind == comforts::FeedTarget::Kind::Lines) {
         auto lines = std::make_unique<comforts::LinesFeed>(target.file);
         if (!lines->ok()) {
@@ -149,11 +156,16 @@ void MainWindow::startSpeech() {
     // A translation is read in its own language, the original in Japanese.
     const std::string& language = session_->reader->language();
     speechLanguage_ = language;
-    speech_ = std::make_unique<QtSpeech>(
+    std::string failure;
+    speech_ = MakeQtSpeech(
         s.speechVoice, s.speechRate, [this](const std::string& message) { warn(message); },
-        QString(), SpeechLimits{},
-        language.empty() ? QLocale::Japanese
-                         : QLocale(QString::fromStdString(language)).language());
+        language.empty() ? QLocale::Japanese : QLocale(QString::fromStdString(language)).language(),
+        failure);
+    if (!speech_) {
+        warn("reading aloud is not possible: " + failure);
+        session_->reader->speechUnavailable();
+        return;
+    }
     // Told to the player too, in their language: stderr is not where a player looks.
     speech_->onFailed = [this] {
         QMetaObject::invokeMethod(

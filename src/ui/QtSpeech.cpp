@@ -7,6 +7,7 @@
 #include <QTextToSpeech>
 #include <QThread>
 #include <QTimer>
+#include <QVoice>
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -337,3 +338,10 @@ void QtSpeech::fail(const QString& line) {
 }
 
 } // namespace teien
+
+extern "C" __attribute__((visibility("default"))) void
+teien_make_speech(const std::string& voice, int rate, const teien::QtSpeech::Warn& warn,
+                  QLocale::Language language, std::unique_ptr<teien::QtSpeech>& out) {
+    out = std::make_unique<teien::QtSpeech>(voice, rate, warn, QString(), teien::SpeechLimits{},
+                                            language);
+}

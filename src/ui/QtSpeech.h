@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Reading aloud through Qt TextToSpeech. The engine lives on a thread of its own: the
+// Reading aloud through Qt TextToSpeech, which lives in a module with this class, loaded at the
+// first text read aloud. The engine lives on a thread of its own: the
 // speech-dispatcher engine starts its daemon and waits for it in its constructor (13 s on a busy
 // machine), and a daemon that has lost its sound device answers no call at all, so nothing here
 // ever waits for the engine.
@@ -11,7 +12,6 @@
 #include <QLocale>
 #include <QString>
 #include <QStringList>
-#include <QVoice>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +19,7 @@
 class QObject;
 class QThread;
 class QTimer;
+class QVoice;
 
 namespace teien {
 
@@ -85,4 +86,15 @@ class QtSpeech : public comforts::Speech {
     Engine* engine_ = nullptr; // on thread_
 };
 
+// A QtSpeech made by the speech module, with the engine Qt prefers; null with the loader's
+// reasons in failure.
+std::unique_ptr<QtSpeech> MakeQtSpeech(const std::string& voice, int rate, QtSpeech::Warn warn,
+                                       QLocale::Language language, std::string& failure);
+
 } // namespace teien
+
+extern "C" {
+using TeienMakeSpeech = void (*)(const std::string& voice, int rate,
+                                 const teien::QtSpeech::Warn& warn, QLocale::Language language,
+                                 std::unique_ptr<teien::QtSpeech>& out);
+}

@@ -65,3 +65,9 @@ void WebSocketFeed::send(const std::string& utf8) {
 }
 
 } // namespace teien
+
+extern "C" __attribute__((visibility("default"))) void
+teien_make_feed(int port, bool json, const std::function<void(const std::string&)>& fault,
+                std::unique_ptr<teien::comforts::TextFeed>& out) {
+    out = std::make_unique<teien::WebSocketFeed>(port, json, fault);
+}

@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The live text feed as a WebSocket server on this machine only (127.0.0.1 and ::1), where
-// texthooker pages connect. What clients send is never read; at most kClients at a time.
+// texthooker pages connect. Qt WebSockets and Qt Network live in a module with this class,
+// loaded when a feed is asked for. What clients send is never read; at most kClients at a time.
 #include "comforts/TextFeed.h"
 
 #include <QObject>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 class QWebSocket;
@@ -38,4 +41,15 @@ class WebSocketFeed final : public QObject, public comforts::TextFeed {
     std::vector<QWebSocket*> clients_;
 };
 
+// A WebSocketFeed made by the feed module; null with the loader's reasons in failure.
+std::unique_ptr<comforts::TextFeed> MakeWebSocketFeed(int port, bool json,
+                                                      std::function<void(const std::string&)> fault,
+                                                      std::string& failure);
+
 } // namespace teien
+
+extern "C" {
+using TeienMakeFeed = void (*)(int port, bool json,
+                               const std::function<void(const std::string&)>& fault,
+                               std::unique_ptr<teien::comforts::TextFeed>& out);
+}

@@ -19,6 +19,10 @@ namespace {
 
 using Result = teien::test::CommandResult;
 
+// Everything but the window and the game itself is loaded at first use.
+const char* const kModules[] = {"teien_video", "teien_synth",  "teien_sdl", "teien_archive",
+                                "teien_po",    "teien_speech", "teien_feed"};
+
 // This build installed into a fresh prefix, removed at the end.
 class Installed : public ::testing::Test {
   protected:
@@ -47,13 +51,15 @@ TEST_F(Installed, PutsEachFileInItsUsualPlace) {
         "share/metainfo/" TEIEN_APP_ID ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/teien.svg",
         "share/icons/hicolor/48x48/apps/teien.png",
-        TEIEN_INSTALLED_VIDEO_MODULE,
-        TEIEN_INSTALLED_SYNTH_MODULE,
-        TEIEN_INSTALLED_SDL_MODULE,
         TEIEN_INSTALLED_DEMO "/datafile",
     };
     for (const char* f : files)
         EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
+    for (const char* m : kModules) {
+        const fs::path module =
+            fs::path(TEIEN_INSTALLED_MODULEDIR) / (m + std::string(TEIEN_MODULE_SUFFIX));
+        EXPECT_TRUE(fs::is_regular_file(prefix_ / module)) << module;
+    }
     const auto perms = fs::status(prefix_ / TEIEN_INSTALLED_PROGRAM).permissions();
     EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none);
 }

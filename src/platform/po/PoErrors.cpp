@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "translation/PoErrors.h"
+#include "platform/po/PoErrors.h"
 
 #include <algorithm>
 

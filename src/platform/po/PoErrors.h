@@ -3,18 +3,13 @@
 #pragma once
 // What gettext's PO library reports while it reads, writes or checks a file. Its handler takes
 // no context of its own, so one collector is active at a time.
+#include "translation/PoFile.h"
+
 #include <gettext-po.h>
 #include <string>
 #include <vector>
 
 namespace teien::translation {
-
-struct PoProblem {
-    std::string file;
-    int line = 0; // 1-based; 0 when the problem is not at one line
-    std::string message;
-    bool error = true; // false for a warning
-};
 
 class PoErrors {
   public:

@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 The Teien developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The front end's parts that live in modules, made through the modules' own exports.
+#include "platform/media/Module.h"
+#include "ui/QtSpeech.h"
+#include "ui/WebSocketFeed.h"
+
+namespace teien {
+
+std::unique_ptr<QtSpeech> MakeQtSpeech(const std::string& voice, int rate, QtSpeech::Warn warn,
+                                       QLocale::Language language, std::string& failure) {
+    std::unique_ptr<QtSpeech> out;
+    if (const auto make = reinterpret_cast<TeienMakeSpeech>(
+            media::moduleSymbol(TEIEN_SPEECH_MODULE, "teien_make_speech", failure)))
+        make(voice, rate, warn, language, out);
+    return out;
+}
+
+std::unique_ptr<comforts::TextFeed> MakeWebSocketFeed(int port, bool json,
+                                                      std::function<void(const std::string&)> fault,
+                                                      std::string& failure) {
+    std::unique_ptr<comforts::TextFeed> out;
+    if (const auto make = reinterpret_cast<TeienMakeFeed>(
+            media::moduleSymbol(TEIEN_FEED_MODULE, "teien_make_feed", failure)))
+        make(port, json, fault, out);
+    return out;
+}
+
+} // namespace teien
