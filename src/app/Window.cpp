@@ -176,11 +176,11 @@ void Window::layOut() {
     AnimeImage.parent = &Picture1;
     AnimeImage.visible = AnimeImage.enabled = false;
     AnimeImage.zOrder = z++;
-    design(NewGameImage, art::titleButton("NEW GAME"));
-    design(LoadGameImage, art::titleButton("LOAD GAME"));
-    design(EndImage, art::titleButton("ゲーム終了"));
+    design(NewGameImage, art::button(art::Button::NewGame));
+    design(LoadGameImage, art::button(art::Button::LoadGame));
+    design(EndImage, art::button(art::Button::End));
     for (Control* c : {&CGImage, &SceneImage, &MusicImage, &AnimeImage})
-        design(*c, art::lockedButton());
+        design(*c, art::button(art::Button::Locked));
 
     Timer1 = {"Timer1", 50, true, 50};
     Timer2 = {"Timer2", 1000, true, 1000};

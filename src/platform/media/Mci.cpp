@@ -149,10 +149,16 @@ SongRender* Mci::renderOf(const Track& track) {
 }
 
 void Mci::allowBackgroundWork() {
-    std::lock_guard lock(hub_.mutex);
-    backgroundAllowed_ = true;
-    for (auto& [key, render] : renders_)
-        render->start();
+    std::vector<std::string> waiting;
+    {
+        std::lock_guard lock(hub_.mutex);
+        backgroundAllowed_ = true;
+        for (auto& [key, render] : renders_)
+            render->start();
+        waiting.swap(aheadWaiting_);
+    }
+    for (const std::string& name : waiting)
+        renderAhead(name);
 }
 
 std::string Mci::open(const std::string& command) {
@@ -224,6 +230,14 @@ std::shared_ptr<SongRender> Mci::newRender(const Track& track) {
 }
 
 void Mci::renderAhead(const std::string& name) {
+    {
+        // Even reading and keying the song would hold up the first picture.
+        std::lock_guard lock(hub_.mutex);
+        if (!backgroundAllowed_ && hub_.realTime) {
+            aheadWaiting_.push_back(name);
+            return;
+        }
+    }
     Track track;
     if (!load(name, track)) return;
     std::shared_ptr<SongRender> render = newRender(track);

@@ -98,6 +98,7 @@ class Mci final : public MciDevice, public Source {
     std::map<std::string, std::shared_ptr<SongRender>> renders_;
     std::set<std::string> ahead_; // renders asked for before their song opens: kept going
     bool backgroundAllowed_ = false;
+    std::vector<std::string> aheadWaiting_; // songs asked for ahead before background work may run
     int64_t heldFrames_ = 0;
 };
 
