@@ -243,6 +243,28 @@ TEST_F(CacheFixture, ASongAskedForAheadIsKeptBeforeItOpens) {
     EXPECT_GT(rig.peak(0, 500), 1000);
 }
 
+// On real time, a song asked for ahead is not even read before the window's first picture
+// lets background work begin; then it is rendered and kept all the same.
+TEST_F(CacheFixture, OnRealTimeASongAheadWaitsForTheFirstPicture) {
+    MediaOptions o;
+    o.realTime = true;
+    o.outputAfterFirstPicture = true;
+    o.musicCache = cache;
+    o.soundfont = font;
+    o.resolve = game.resolver();
+    o.warn = [](const std::string&) {};
+    auto engine = createMediaEngine(o);
+    engine->mci().renderAhead("%GAME%\\midi\\song.mid");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(kept(cache).empty());
+    EXPECT_FALSE(synthMapped());
+    engine->startBackgroundWork();
+    EXPECT_TRUE(eventually([&] {
+        const auto files = kept(cache);
+        return files.size() == 1 && files[0].extension() == ".pcm";
+    }));
+}
+
 // Without a cache the synthesizer plays live, and leaves once no song has needed it for the
 // length of a tail; a song that resumes then has its programs again.
 TEST_F(CacheFixture, WithoutACacheTheSynthesizerLeavesWhenQuiet) {
