@@ -13,12 +13,16 @@ void CloseScenario(Window& w) {
     w.scenario.reset();
 }
 
+std::string OpeningPicture(const Window& w) {
+    return w.appPath() + cp("\\Data\\題字.jpg");
+}
+
 void Form_Load(Window& w) {
     w.st.EffectKind = 0;
     w.st.SceneNumber = 1;
     w.st.Counter = 0;
     w.st.MidiOpen = False;
-    w.loadPicture(w.Picture1, w.appPath() + cp("\\Data\\題字.jpg"));
+    w.loadPicture(w.Picture1, OpeningPicture(w));
     w.SystemMenu.enabled = false;
     LoadSettings(w);
     w.st.TitleMode = True;

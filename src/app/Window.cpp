@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Window.h"
 
+#include "app/Startup.h"
 #include "platform/DesignArt.h"
 #include "platform/Sjis.h"
 
@@ -42,6 +43,7 @@ Window::Window(GameFolder& f, Host& h, MediaEngine& m)
       MMControl1(
           m.video(), [this](const std::string& p) { return folder.find(p); },
           [this](const std::string& line) { trace(line); }) {
+    prefetchPicture(OpeningPicture(*this));
     layOut();
     buildMenus();
     media.mci().onTrackEnd = nullptr;
@@ -439,11 +441,35 @@ void Window::loadPicture(Control& c, const std::string& gamePath) {
             }
         }
     }
+    if (auto it = prefetched_.find(gamePath); it != prefetched_.end()) {
+        Prefetched ahead = std::move(it->second);
+        prefetched_.erase(it);
+        // Anything amiss is left to the reading below, which says what it was.
+        if (QImage img = ahead.image.get(); !img.isNull() && folder.find(gamePath) == ahead.file) {
+            setPicture(c, img, sjis::toUtf8(gamePath));
+            return;
+        }
+    }
     const std::string bytes = readGameFile(gamePath);
     QImage img = decode(bytes);
     if (img.isNull())
         throw GameError("ピクチャの形式が正しくありません。(" + displayPath(gamePath) + ")");
     setPicture(c, img, sjis::toUtf8(gamePath));
+}
+
+void Window::prefetchPicture(const std::string& gamePath) {
+    std::filesystem::path file = folder.find(gamePath);
+    if (file.empty() || prefetched_.count(gamePath)) return;
+    std::future<QImage> image = std::async(std::launch::async, [file] {
+        try {
+            const std::string bytes = readFileBytes(file);
+            return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                    static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+        } catch (const std::system_error&) {
+            return QImage();
+        }
+    });
+    prefetched_.emplace(gamePath, Prefetched{std::move(file), std::move(image)});
 }
 
 bool Window::loadPictureOrKeep(Control& c, const std::string& gamePath) {

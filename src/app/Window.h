@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -155,6 +156,9 @@ class Window {
     // For the screens' own pictures: a missing one leaves the control as it was, with a
     // warning, and the game goes on.
     bool loadPictureOrKeep(Control& c, const std::string& gamePath);
+    // Reads and decodes a picture the game is about to load on a thread of its own, while the
+    // window is being built; loadPicture takes it from there.
+    void prefetchPicture(const std::string& gamePath);
     void messageBox(const std::string& title, const std::string& text);
     void beep();
     void trace(const std::string& line) { host.trace(line); }
@@ -173,6 +177,11 @@ class Window {
     void buildMenus();
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menuBar_;
+    struct Prefetched {
+        std::filesystem::path file;
+        std::future<QImage> image; // null when the file could not be read or decoded
+    };
+    std::map<std::string, Prefetched> prefetched_;
     bool ended_ = false;
     int dispatchDepth_ = 0;
 };

@@ -3,12 +3,15 @@
 #include "platform/DesignArt.h"
 
 #include <QResource>
+#include <cstdint>
 #include <cstring>
 
 namespace teien::art {
 
 namespace {
 
+// The pixels stay where the program holds them, read only: a picture not yet drawn costs
+// nothing, and one drawn on is copied then.
 QImage built(const char* kind, int index) {
     const QResource r(QStringLiteral(":/art/") + artName(kind, index) + QStringLiteral(".pixels"));
     ArtHeader h{};
@@ -16,11 +19,15 @@ QImage built(const char* kind, int index) {
         r.size() < qint64(sizeof h))
         return {};
     std::memcpy(&h, r.data(), sizeof h);
-    QImage image(int(h.width), int(h.height), QImage::Format(h.format));
-    if (image.isNull() || image.depth() != 32 || r.size() != qint64(sizeof h) + image.sizeInBytes())
+    const uchar* pixels = r.data() + sizeof h;
+    const QImage::Format format = QImage::Format(h.format);
+    const qsizetype bytes = qsizetype(h.width) * h.height * 4;
+    if (h.width == 0 || h.height == 0 || h.width > 4096 || h.height > 4096 ||
+        QImage::toPixelFormat(format).bitsPerPixel() != 32 || r.size() != qint64(sizeof h) + bytes)
         return {};
-    std::memcpy(image.bits(), r.data() + sizeof h, std::size_t(image.sizeInBytes()));
-    return image;
+    const QImage held(pixels, int(h.width), int(h.height), int(h.width) * 4, format);
+    // QImage reads whole 32-bit pixels: data not so aligned is copied.
+    return reinterpret_cast<std::uintptr_t>(pixels) % alignof(quint32) == 0 ? held : held.copy();
 }
 
 } // namespace
