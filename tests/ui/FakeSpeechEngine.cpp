@@ -34,8 +34,8 @@ World& world() {
 class FakeEngine : public QTextToSpeechEngine {
   public:
     FakeEngine(const FakeSpeechSetup& setup, QObject* parent)
-        : QTextToSpeechEngine(parent), silent_(setup.silent), state_(setup.startState),
-          error_(setup.startError) {
+        : QTextToSpeechEngine(parent), silent_(setup.silent), cutsWhenTold_(setup.cutsWhenTold),
+          state_(setup.startState), error_(setup.startError) {
         for (const auto& [name, locale] : setup.voices)
             voices_ += make(name, locale);
         if (!voices_.isEmpty()) {
@@ -74,7 +74,7 @@ class FakeEngine : public QTextToSpeechEngine {
     // The cut is reported later, as speech-dispatcher does.
     void stop(QTextToSpeech::BoundaryHint) override {
         record("stop");
-        if (state() == QTextToSpeech::Speaking) later(QTextToSpeech::Ready, {});
+        if (!cutsWhenTold_ && state() == QTextToSpeech::Speaking) later(QTextToSpeech::Ready, {});
     }
     void pause(QTextToSpeech::BoundaryHint) override {}
     void resume() override {}
@@ -163,6 +163,7 @@ class FakeEngine : public QTextToSpeechEngine {
 
     QList<QVoice> voices_;
     const bool silent_;
+    const bool cutsWhenTold_;
     QLocale locale_;
     QVoice voice_;
     double rate_ = 0;

@@ -18,8 +18,9 @@ struct FakeSpeechSetup {
     std::vector<std::pair<QString, QLocale>> voices; // the first is the engine's own
     QTextToSpeech::State startState = QTextToSpeech::Ready;
     QString startError;
-    bool hold = false;   // the engine does not start until releaseFakeSpeech()
-    bool silent = false; // takes texts and never begins saying them
+    bool hold = false;         // the engine does not start until releaseFakeSpeech()
+    bool silent = false;       // takes texts and never begins saying them
+    bool cutsWhenTold = false; // a stop is reported only at finishFakeSpeech()
 };
 
 // What the next engine made is like; clears the record.

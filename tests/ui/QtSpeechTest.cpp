@@ -169,11 +169,17 @@ TEST(QtSpeech, ATextCutOffIsNotDone) {
 }
 
 TEST(QtSpeech, ANewTextCutsOffTheOneBeingSaid) {
-    Speaker s(voices());
+    // The cut is reported only when the test says so: a busy machine could otherwise let the
+    // engine report it between the two texts.
+    test::FakeSpeechSetup setup = voices();
+    setup.cutsWhenTold = true;
+    Speaker s(setup);
     s.speech->say("一");
     ASSERT_TRUE(eventually([] { return called("say 一"); }));
     s.speech->say("二");
     s.speech->say("三");
+    ASSERT_TRUE(eventually([] { return called("stop"); }));
+    test::finishFakeSpeech();
     ASSERT_TRUE(eventually([] { return called("say 三"); }));
     // The engine is stopped once, and "二", replaced before it was said, never reaches it.
     EXPECT_EQ(test::fakeSpeechCalls(), (std::vector<std::string>{"say 一", "stop", "say 三"}));
