@@ -19,7 +19,7 @@ namespace teien {
 
 class GameView;
 class Gamepads;
-class QtSpeech;
+class ReadingAloud;
 class SavesWindow;
 class SettingsDialog;
 class WebSocketFeed;
@@ -102,7 +102,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     std::string speechVoice_;
     int speechRate_ = 0;
     Gamepads* pads_ = nullptr;
-    std::unique_ptr<QtSpeech> speech_;
+    std::unique_ptr<ReadingAloud> speech_;
     std::string speechLanguage_; // the language speech_ was started for
     comforts::Readout readout_;  // as screen readers were last told
     bool settingsWarned_ = false;

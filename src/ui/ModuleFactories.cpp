@@ -7,9 +7,9 @@
 
 namespace teien {
 
-std::unique_ptr<QtSpeech> MakeQtSpeech(const std::string& voice, int rate, QtSpeech::Warn warn,
-                                       QLocale::Language language, std::string& failure) {
-    std::unique_ptr<QtSpeech> out;
+std::unique_ptr<ReadingAloud> MakeQtSpeech(const std::string& voice, int rate, QtSpeech::Warn warn,
+                                           QLocale::Language language, std::string& failure) {
+    std::unique_ptr<ReadingAloud> out;
     if (const auto make = reinterpret_cast<TeienMakeSpeech>(
             media::moduleSymbol(TEIEN_SPEECH_MODULE, "teien_make_speech", failure)))
         make(voice, rate, warn, language, out);

@@ -341,7 +341,7 @@ void QtSpeech::fail(const QString& line) {
 
 extern "C" __attribute__((visibility("default"))) void
 teien_make_speech(const std::string& voice, int rate, const teien::QtSpeech::Warn& warn,
-                  QLocale::Language language, std::unique_ptr<teien::QtSpeech>& out) {
+                  QLocale::Language language, std::unique_ptr<teien::ReadingAloud>& out) {
     out = std::make_unique<teien::QtSpeech>(voice, rate, warn, QString(), teien::SpeechLimits{},
                                             language);
 }

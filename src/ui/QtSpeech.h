@@ -39,7 +39,17 @@ struct SpeechLimits {
     int msPerChar = 1000;
 };
 
-class QtSpeech : public comforts::Speech {
+// What the window asks of reading aloud beyond the comforts' own: defined here alone, so that
+// the program needs nothing of the speech module's class.
+class ReadingAloud : public comforts::Speech {
+  public:
+    // The voices the engine offers for Japanese (and the one asked for), once it has started.
+    virtual const QStringList& voices() const = 0;
+    // Called once when reading aloud turns out impossible (no engine, no voice, a failure).
+    std::function<void()> onFailed;
+};
+
+class QtSpeech : public ReadingAloud {
   public:
     using Warn = std::function<void(const std::string&)>;
     // voice and rate are the settings speech-voice and speech-rate. engine names a Qt
@@ -56,10 +66,7 @@ class QtSpeech : public comforts::Speech {
     void stop() override;
     // From say() until the text is said to its end or cut off.
     bool speaking() const override;
-    // The voices the engine offers for Japanese (and the one asked for), once it has started.
-    const QStringList& voices() const { return voices_; }
-    // Called once when reading aloud turns out impossible (no engine, no voice, a failure).
-    std::function<void()> onFailed;
+    const QStringList& voices() const override { return voices_; }
 
   private:
     class Engine;
@@ -88,13 +95,13 @@ class QtSpeech : public comforts::Speech {
 
 // A QtSpeech made by the speech module, with the engine Qt prefers; null with the loader's
 // reasons in failure.
-std::unique_ptr<QtSpeech> MakeQtSpeech(const std::string& voice, int rate, QtSpeech::Warn warn,
-                                       QLocale::Language language, std::string& failure);
+std::unique_ptr<ReadingAloud> MakeQtSpeech(const std::string& voice, int rate, QtSpeech::Warn warn,
+                                           QLocale::Language language, std::string& failure);
 
 } // namespace teien
 
 extern "C" {
 using TeienMakeSpeech = void (*)(const std::string& voice, int rate,
                                  const teien::QtSpeech::Warn& warn, QLocale::Language language,
-                                 std::unique_ptr<teien::QtSpeech>& out);
+                                 std::unique_ptr<teien::ReadingAloud>& out);
 }

@@ -65,7 +65,9 @@ std::shared_ptr<Module> loadModule(const char* module, std::string& failure) {
 void* moduleSymbol(const char* module, const char* symbol, std::string& failure) {
     static std::mutex kept;
     static std::map<std::pair<std::string, std::string>, std::pair<void*, std::string>> found;
-    static std::vector<std::shared_ptr<Module>> held;
+    // Never let go, not even at exit: what the modules' libraries left behind (atexit handlers,
+    // their allocations that leak checks name them by) still needs them mapped.
+    static auto* held = new std::vector<std::shared_ptr<Module>>;
     std::lock_guard lock(kept);
     auto [it, fresh] = found.try_emplace({module, symbol});
     if (fresh) {
@@ -73,7 +75,7 @@ void* moduleSymbol(const char* module, const char* symbol, std::string& failure)
         if (auto m = loadModule(module, why)) {
             if (void* f = m->symbol(symbol)) {
                 it->second.first = f;
-                held.push_back(std::move(m));
+                held->push_back(std::move(m));
             } else {
                 it->second.second = std::string(module) + ": no " + symbol;
             }
