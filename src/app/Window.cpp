@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace teien {
@@ -419,6 +420,18 @@ void Window::writeRecord(const std::string& gamePath, const std::string& bytes) 
     }
 }
 
+namespace {
+
+// What tells one file from another, or the same file rewritten; zeros when there is none.
+std::array<std::int64_t, 5> stampOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (file.empty() || ::stat(file.c_str(), &st) != 0) return {};
+    return {std::int64_t(st.st_dev), std::int64_t(st.st_ino), std::int64_t(st.st_size),
+            std::int64_t(st.st_mtim.tv_sec), std::int64_t(st.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
 void Window::loadPicture(Control& c, const std::string& gamePath) {
     trace("load " + c.name + " " + sjis::toUtf8(gamePath));
     // A file that cannot be read is reported as such; only content that is no picture is a
@@ -445,8 +458,11 @@ void Window::loadPicture(Control& c, const std::string& gamePath) {
         Prefetched ahead = std::move(it->second);
         prefetched_.erase(it);
         // Anything amiss is left to the reading below, which says what it was.
-        if (QImage img = ahead.image.get(); !img.isNull() && folder.find(gamePath) == ahead.file) {
-            setPicture(c, img, sjis::toUtf8(gamePath));
+        // The file must still be the very one that was read.
+        const Prefetched::Read read = ahead.read.get();
+        const std::filesystem::path file = folder.find(gamePath);
+        if (!read.image.isNull() && file == ahead.file && stampOf(file) == read.stamp) {
+            setPicture(c, read.image, sjis::toUtf8(gamePath));
             return;
         }
     }
@@ -460,16 +476,21 @@ void Window::loadPicture(Control& c, const std::string& gamePath) {
 void Window::prefetchPicture(const std::string& gamePath) {
     std::filesystem::path file = folder.find(gamePath);
     if (file.empty() || prefetched_.count(gamePath)) return;
-    std::future<QImage> image = std::async(std::launch::async, [file] {
+    auto read = std::async(std::launch::async, [file] {
+        Prefetched::Read out;
         try {
+            const auto before = stampOf(file);
             const std::string bytes = readFileBytes(file);
-            return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                    static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+            out.image =
+                QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                 static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
+            out.stamp = stampOf(file);
+            if (out.stamp != before) out.image = QImage(); // changed while it was read
         } catch (const std::system_error&) {
-            return QImage();
         }
+        return out;
     });
-    prefetched_.emplace(gamePath, Prefetched{std::move(file), std::move(image)});
+    prefetched_.emplace(gamePath, Prefetched{std::move(file), std::move(read)});
 }
 
 bool Window::loadPictureOrKeep(Control& c, const std::string& gamePath) {

@@ -13,6 +13,7 @@
 #include "platform/TextReader.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <map>
@@ -179,7 +180,11 @@ class Window {
     std::vector<MenuItem*> menuBar_;
     struct Prefetched {
         std::filesystem::path file;
-        std::future<QImage> image; // null when the file could not be read or decoded
+        struct Read {
+            QImage image;                        // null when the file could not be read or decoded
+            std::array<std::int64_t, 5> stamp{}; // device, inode, size and time of what was read
+        };
+        std::future<Read> read;
     };
     std::map<std::string, Prefetched> prefetched_;
     bool ended_ = false;
