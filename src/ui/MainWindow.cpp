@@ -133,7 +133,9 @@ void MainWindow::startFeed() {
             },
             failure);
         if (!feed_) {
-            warn("the text feed cannot be started: " + failure);
+            const std::string why = "the text feed cannot be started: " + failure;
+            warn(why);
+            notice(why);
             return;
         }
     } else if (target.kind == comforts::FeedTarget::Kind::Lines) {
