@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
                              "not installed\n");
         return 1;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir out(
+        QFile::decodeName(argv[1])); // the build's own folder, in the file system's encoding
     if (!out.mkpath(QStringLiteral("."))) return 1;
     bool ok = true;
     const auto save = [&](const QImage& image, const QString& name) {
