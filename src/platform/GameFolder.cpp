@@ -7,6 +7,8 @@
 #include <QString>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -213,9 +215,49 @@ std::string readFileBytes(const fs::path& file) {
     return bytes;
 }
 
+namespace {
+std::string temporaryPrefix(const fs::path& file) {
+    return "." + file.filename().string() + ".";
+}
+
+// The temporary files of writers that were killed before they renamed them.
+void removeLeftovers(const fs::path& file) {
+    const std::string prefix = temporaryPrefix(file);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            ::unlink(entry.path().c_str());
+    }
+}
+
+// A temporary file of our own beside file: a fresh random name, created exclusively, so that a
+// link or a leftover planted under any name we might pick is never written through.
+int createTemporary(const fs::path& file, fs::path& tmp) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[8];
+        if (::getentropy(random, sizeof random) != 0) return -1;
+        std::string suffix;
+        for (unsigned char c : random) {
+            suffix += kHex[c >> 4];
+            suffix += kHex[c & 15];
+        }
+        tmp = file.parent_path() /
+              (temporaryPrefix(file) + std::to_string(::getpid()) + "-" + suffix + ".tmp");
+        const int fd =
+            ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+} // namespace
+
 void writeFileAtomically(const fs::path& file, const std::string& bytes) {
-    const fs::path tmp = file.parent_path() / ("." + file.filename().string() + ".tmp");
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path tmp;
+    int fd = createTemporary(file, tmp);
     if (fd < 0) throw std::system_error(errno, std::generic_category(), file.string());
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -241,6 +283,7 @@ void writeFileAtomically(const fs::path& file, const std::string& bytes) {
         ::unlink(tmp.c_str());
         throw std::system_error(err, std::generic_category(), file.string());
     }
+    removeLeftovers(file);
     // The rename itself must reach the disk for the new content to survive a power cut.
     int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {

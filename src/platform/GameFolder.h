@@ -64,7 +64,9 @@ class GameFolder {
 std::string readFileBytes(const std::filesystem::path& file);
 
 // Replaces file with bytes so that a crash leaves either the old or the new content: the bytes
-// go to a temporary file in the same folder, which is flushed and renamed over the old one.
+// go to a temporary file of a fresh name in the same folder, made exclusively (never through a
+// link, never a file already there), which is flushed and renamed over the old one. Temporary
+// files left by writers that were killed are removed.
 // Throws std::system_error naming the file when it cannot.
 void writeFileAtomically(const std::filesystem::path& file, const std::string& bytes);
 

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/Files.h"
 #include "support/Harness.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace teien;
@@ -79,4 +81,26 @@ TEST(Transitions, RunBetweenPagesAndGiveTheArrowBack) {
                    "expect imgAhead visible 0\nwait 2500\nexpect imgAhead visible 1\n"
                    "expect imgSel(0) visible 1\n");
     EXPECT_EQ(r2.status, 0) << r2.errors;
+}
+
+// A game folder is not the player's: whatever it holds under a name a writer might use for its
+// temporary file is neither written through nor reused.
+TEST(RecordWrites, GoNeitherThroughPlantedLinksNorIntoPlantedFiles) {
+    for (const bool asLink : {true, false}) {
+        TempGame game;
+        const std::filesystem::path outside = game.dir().string() + ".outside";
+        std::ofstream(outside) << "the player's own file";
+        for (const char* name : {"cgmode.dat", "state.dat", "endlist.dat", "save1.dat"}) {
+            const auto planted = game / (std::string(".") + name + ".tmp");
+            if (asLink)
+                std::filesystem::create_symlink(outside, planted);
+            else
+                game.write(planted.filename().string(), "planted");
+        }
+        auto r = play(game, "一\n.\n");
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_EQ(test::readFile(outside), "the player's own file");
+        if (!asLink) EXPECT_EQ(game.read(".cgmode.dat.tmp"), "planted");
+        std::filesystem::remove(outside);
+    }
 }

@@ -238,7 +238,8 @@ std::unique_ptr<SongRecording> MusicCache::record(const std::string& key) {
     fs::create_directories(folder_, ec);
     if (ec) return nullptr;
     fs::path temp = folder_ / (key + ".tmp-" + std::to_string(::getpid()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Never through a link or over another pass's file: the song then plays live.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
     const Header blank{};
     if (!writeAll(fd, &blank, sizeof blank)) {
