@@ -5,8 +5,11 @@
 #include "check/Checker.h"
 #include "comforts/Settings.h"
 #include "library/ArchiveImport.h"
+#include "library/GameLock.h"
 #include "library/ImportCommand.h"
 #include "library/LastGame.h"
+#include "library/RecordFolder.h"
+#include "library/UserFolders.h"
 #include "platform/Arguments.h"
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
@@ -23,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -42,6 +46,29 @@ int parseScale(const QString& text) {
 bool feedTargetValid(const QString& text) {
     return teien::comforts::ParseFeedTarget(text.toStdString()).kind !=
            teien::comforts::FeedTarget::Kind::None;
+}
+
+// A second player on the same game would write its saves behind the first one's back: the game
+// is refused while another Teien plays it. Null with the refusal told when it is.
+std::unique_ptr<teien::library::GameLock> lockGame(const teien::SessionOptions& session,
+                                                   bool window) {
+    namespace library = teien::library;
+    std::filesystem::path records =
+        library::recordFolder(session.game, session.saves, library::dataDir() / "saves");
+    auto lock = std::make_unique<library::GameLock>(records.empty() ? session.game : records);
+    if (lock->held()) return lock;
+    if (!lock->takenByAnother()) {
+        std::cerr << "teien: cannot make the lock that keeps a second Teien off this game in "
+                  << library::locksDir().string() << '\n';
+        return lock;
+    }
+    const QString text = QCoreApplication::translate(
+                             "Comforts", "This game is already being played by another Teien "
+                                         "(process %1). Close it before playing here.")
+                             .arg(lock->holder());
+    std::cerr << "teien: " << text.toStdString() << '\n';
+    if (window) QMessageBox::warning(nullptr, QStringLiteral("Teien"), text);
+    return nullptr;
 }
 
 int runScript(const teien::SessionOptions& session, const std::filesystem::path& scriptPath,
@@ -275,8 +302,11 @@ int main(int argc, char** argv) {
         std::cerr << "teien: no game folder at " << session.game.string() << '\n';
         return 2;
     }
-    if (parser.isSet(script))
+    if (parser.isSet(script)) {
+        const auto lock = lockGame(session, false);
+        if (!lock) return 1;
         return runScript(session, path(script), path(trace), parser.isSet(window));
+    }
 
     // The menu entry's "Import a game…": the player chooses.
     if (parser.isSet(open) && !named) {
@@ -298,6 +328,8 @@ int main(int argc, char** argv) {
         [](const std::string& message) { std::cerr << "teien: " << message << '\n'; });
     if (!parser.isSet(scale) && session.settings.windowScale > 0)
         scaleFactor = session.settings.windowScale;
+    const auto lock = lockGame(session, true);
+    if (!lock) return 1;
     teien::MainWindow w(session, path(trace), scaleFactor);
     teien::TimelineMark("window built");
     if (!w.start()) return 1;

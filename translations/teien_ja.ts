@@ -296,6 +296,14 @@
         <translation>空き</translation>
     </message>
     <message>
+        <source>This game is already being played by another Teien (process %1). Close it before playing here.</source>
+        <translation>このゲームは別の Teien（プロセス %1）で遊ばれています。そちらを閉じてから遊んでください。</translation>
+    </message>
+    <message>
+        <source>The story's scenario cannot be read.</source>
+        <translation>物語のシナリオを読み込めません。</translation>
+    </message>
+    <message>
         <source>There is no save here.</source>
         <translation>ここにはセーブがありません。</translation>
     </message>

@@ -155,6 +155,8 @@ class Reader {
     // Every save, the player's own first, then the game's six slots.
     std::vector<SaveEntry> saveList();
     SaveFolder saveFolder() const;
+    // The save, or nothing with why set when it cannot be restored whole in this game.
+    std::optional<SaveFile> readSave(const std::string& name, std::string& why) const;
     // The scenario's KEY (the saves' folder name); "" when the game has no scenario.
     const std::string& gameKey() const;
 

@@ -10,6 +10,7 @@
 #include "platform/Render.h"
 #include "platform/Sjis.h"
 #include "scenario/PageReader.h"
+#include "scenario/ScenarioIndex.h"
 #include "screens/LoadScreen.h"
 #include "screens/SaveSlots.h"
 
@@ -189,14 +190,7 @@ void Reader::loadSave(const std::string& name) {
     if (busy() || w_.frmAbout.loaded || w_.st.Opening == True) return;
     stopModes();
     std::string why;
-    auto file = saveFolder().read(name, gameKey(), why);
-    if (file) {
-        // Every picture it names must be there before anything changes.
-        const Snapshot& s = file->snapshot;
-        for (const std::string* p : {&s.shown, &s.master[0], &s.master[1]})
-            if (!p->empty() && *p != "design" && w_.folder.find(sjis::fromUtf8(*p)).empty())
-                why = Translated("This save names a picture the game does not have.");
-    }
+    auto file = readSave(name, why);
     if (!why.empty()) {
         w_.trace("refused " + name + ".json");
         w_.messageBox(kWindowCaption, why);
@@ -209,11 +203,6 @@ void Reader::loadSave(const std::string& name) {
     w_.dispatch([&] {
         if (inStory_ && current_) autoSave(atRest());
         if (!w_.scenario) OpenScenario(w_);
-        if (s.position > w_.scenario->bytes().size()) {
-            CloseScenario(w_);
-            w_.messageBox(kWindowCaption, Translated("This save is damaged and cannot be loaded."));
-            return;
-        }
         RestoreSnapshot(w_, s);
         // A load is a story of its own; its backlog starts at the page loaded.
         ring_.clear();
@@ -227,6 +216,34 @@ void Reader::loadSave(const std::string& name) {
         // Already saved: a choice it rests on is not saved again over an older save.
         lastAuto_ = {page.position, page.page};
     });
+}
+
+std::optional<SaveFile> Reader::readSave(const std::string& name, std::string& why) const {
+    auto file = saveFolder().read(name, gameKey(), why);
+    if (!file) return std::nullopt;
+    // Checked whole before anything is asked or changes: a save is restored whole or not at all.
+    std::size_t scenarioSize = 0;
+    try {
+        scenarioSize =
+            w_.scenario
+                ? w_.scenario->bytes().size()
+                : ScenarioSourceOf(w_.existingFile(w_.appPath() + "\\datafile"))->bytes().size();
+    } catch (const std::exception&) {
+        why = Translated("The story's scenario cannot be read.");
+        return std::nullopt;
+    }
+    std::string detail;
+    switch (FitsGame(w_, file->snapshot, scenarioSize, detail)) {
+    case SnapshotFit::Whole:
+        return file;
+    case SnapshotFit::MissingPicture:
+        why = Translated("This save names a picture the game does not have.");
+        return std::nullopt;
+    case SnapshotFit::Damaged:
+        break;
+    }
+    why = Translated("This save is damaged and cannot be loaded.") + " (" + detail + ")";
+    return std::nullopt;
 }
 
 bool Reader::askLoad() {
@@ -255,7 +272,7 @@ std::vector<SaveEntry> Reader::saveList() {
         e.present = folder.exists(name);
         if (e.present) {
             std::string why;
-            if (auto f = folder.read(name, gameKey(), why)) {
+            if (auto f = readSave(name, why)) {
                 e.loadable = true;
                 e.date = f->date;
                 e.line = f->line;

@@ -236,20 +236,34 @@ QJsonObject ToJson(const Snapshot& s) {
 
 std::optional<Snapshot> SnapshotFromJson(const QJsonObject& o, std::string& why) {
     Snapshot s;
-    bool ok = true;
+    std::string missing; // the first field missing, of the wrong type or out of range
+    const auto bad = [&](const char* key) {
+        if (missing.empty()) missing = key;
+    };
     const auto text = [&](const char* key) {
         const QJsonValue v = o[key];
-        if (!v.isString() && !v.isUndefined()) ok = false;
+        if (!v.isString()) bad(key);
         return v.toString().toStdString();
     };
     const auto number = [&](const char* key, double min, double max) {
         const QJsonValue v = o[key];
-        if (!v.isDouble() || v.toDouble() < min || v.toDouble() > max) ok = false;
-        return v.toDouble();
+        const double d = v.toDouble();
+        if (!v.isDouble() || d < min || d > max || d != static_cast<double>(qint64(d))) bad(key);
+        return d;
+    };
+    const auto flag = [&](const QJsonObject& in, const char* key) {
+        const QJsonValue v = in[key];
+        if (!v.isBool()) bad(key);
+        return v.toBool();
+    };
+    const auto array = [&](const char* key) {
+        const QJsonValue v = o[key];
+        if (!v.isArray()) bad(key);
+        return v.toArray();
     };
     const auto pair = [&](const char* key) {
-        const QJsonArray a = o[key].toArray();
-        if (a.size() != 2 || !a[0].isString() || !a[1].isString()) ok = false;
+        const QJsonArray a = array(key);
+        if (a.size() != 2 || !a[0].isString() || !a[1].isString()) bad(key);
         return std::array<std::string, 2>{a[0].toString().toStdString(),
                                           a[1].toString().toStdString()};
     };
@@ -259,21 +273,31 @@ std::optional<Snapshot> SnapshotFromJson(const QJsonObject& o, std::string& why)
     s.SavePoint = static_cast<std::int16_t>(number("SavePoint", -32768, 32767));
     const auto jumps = pair("SelectJump");
     s.SelectJump = {sjis::fromUtf8(jumps[0]), sjis::fromUtf8(jumps[1])};
+    if (!o["modes"].isObject()) bad("modes");
     const QJsonObject modes = o["modes"].toObject();
     for (const auto& [name, mine, game] : kFlags)
-        s.*mine = modes[name].toBool() ? True : False;
+        s.*mine = flag(modes, name) ? True : False;
     s.MidiLength = static_cast<std::int32_t>(number("MidiLength", INT32_MIN, INT32_MAX));
     s.SceneNumber = static_cast<std::uint8_t>(number("SceneNumber", 0, 255));
     s.SceneIndex = static_cast<std::int16_t>(number("SceneIndex", -32768, 32767));
     s.EffectFront = static_cast<std::uint8_t>(number("EffectFront", 0, 255));
-    const QJsonArray timers = o["timers"].toArray();
-    if (timers.size() != 3) ok = false;
-    for (int i = 0; i < 3 && i < timers.size(); ++i)
+    const QJsonArray timers = array("timers");
+    if (timers.size() != 3) bad("timers");
+    for (int i = 0; i < 3 && i < timers.size(); ++i) {
+        if (!timers[i].isBool()) bad("timers");
         s.timers[static_cast<std::size_t>(i)] = timers[i].toBool();
-    for (const QJsonValue v : o["controls"].toArray())
-        s.controls.push_back(static_cast<std::uint8_t>(v.toInt() & (kVisible | kEnabled)));
-    for (const QJsonValue v : o["menus"].toArray())
+    }
+    for (const QJsonValue v : array("controls")) {
+        const double bits = v.toDouble(-1);
+        if (!v.isDouble() || bits != static_cast<int>(bits) || bits < 0 ||
+            bits > (kVisible | kEnabled))
+            bad("controls");
+        s.controls.push_back(static_cast<std::uint8_t>(v.toInt()));
+    }
+    for (const QJsonValue v : array("menus")) {
+        if (!v.isBool()) bad("menus");
         s.menus.push_back(v.toBool());
+    }
     s.label1 = text("Label1");
     s.txtTell = text("txtTell");
     s.label2 = text("Label2");
@@ -282,9 +306,9 @@ std::optional<Snapshot> SnapshotFromJson(const QJsonObject& o, std::string& why)
     s.shown = text("shown");
     s.master = pair("master");
     const std::string music = text("music"), sound = text("loopingSound"), video = text("video");
-    s.musicLoops = o["musicLoops"].toBool();
-    if (!ok) {
-        why = "a value is missing or out of range";
+    s.musicLoops = flag(o, "musicLoops");
+    if (!missing.empty()) {
+        why = "\"" + missing + "\" is missing or out of range";
         return std::nullopt;
     }
     for (const std::string* p : std::initializer_list<const std::string*>{
@@ -297,6 +321,36 @@ std::optional<Snapshot> SnapshotFromJson(const QJsonObject& o, std::string& why)
     s.loopingSound = sjis::fromUtf8(sound);
     s.video = sjis::fromUtf8(video);
     return s;
+}
+
+SnapshotFit FitsGame(const Window& w, const Snapshot& s, std::size_t scenarioSize,
+                     std::string& why) {
+    if (s.position > scenarioSize) {
+        why = "its place lies past the end of the story";
+        return SnapshotFit::Damaged;
+    }
+    if (s.controls.size() != w.controls().size() || s.menus.size() != w.allMenuItems().size()) {
+        why = "its controls or menus are not the window's";
+        return SnapshotFit::Damaged;
+    }
+    // Each name must be a file inside the game folder: the devices are handed nothing else.
+    const auto file = [&](const std::string& cp932) {
+        std::error_code ec;
+        const auto path = w.folder.find(cp932);
+        return !path.empty() && std::filesystem::is_regular_file(path, ec);
+    };
+    for (const std::string* p : {&s.picture, &s.shown, &s.master[0], &s.master[1]})
+        if (!p->empty() && *p != "design" && !file(sjis::fromUtf8(*p))) {
+            why = "\"" + *p + "\" is not a file of the game";
+            return SnapshotFit::MissingPicture;
+        }
+    // A sound the game names but lacks played as silence when the save was made, and will again.
+    for (const std::string* p : {&s.music, &s.loopingSound, &s.video})
+        if (!p->empty() && (!w.folder.contains(*p) || (!w.folder.find(*p).empty() && !file(*p)))) {
+            why = "\"" + sjis::toUtf8(*p) + "\" is not a file of the game";
+            return SnapshotFit::Damaged;
+        }
+    return SnapshotFit::Whole;
 }
 
 } // namespace teien::comforts

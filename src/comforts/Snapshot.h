@@ -74,5 +74,11 @@ void RestoreSnapshot(Window& w, const Snapshot& s);
 QJsonObject ToJson(const Snapshot& s);
 // Null with why set when the object is no snapshot this version can restore safely.
 std::optional<Snapshot> SnapshotFromJson(const QJsonObject& o, std::string& why);
+// Whether the snapshot can be restored whole in this window on a scenario of scenarioSize bytes:
+// its place inside the story, a state for every control and menu, and every file it names in
+// the game folder. why says what does not fit when it cannot.
+enum class SnapshotFit { Whole, Damaged, MissingPicture };
+SnapshotFit FitsGame(const Window& w, const Snapshot& s, std::size_t scenarioSize,
+                     std::string& why);
 
 } // namespace teien::comforts

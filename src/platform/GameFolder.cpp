@@ -171,6 +171,11 @@ Lookup GameFolder::findDetailed(const std::string& gamePath) const {
     return findFrom(root_, parts, 0);
 }
 
+bool GameFolder::contains(const std::string& gamePath) const {
+    std::vector<std::string> parts;
+    return components(gamePath, parts) && !parts.empty();
+}
+
 fs::path GameFolder::forWriting(const std::string& gamePath) const {
     std::vector<std::string> parts;
     if (!components(gamePath, parts) || parts.empty()) return {};

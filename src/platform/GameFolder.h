@@ -40,6 +40,8 @@ class GameFolder {
     std::filesystem::path find(const std::string& gamePath) const;
     // The same, with the components that were found only through a mangled name.
     Lookup findDetailed(const std::string& gamePath) const;
+    // Whether the game path stays inside the game folder, whether or not anything is there.
+    bool contains(const std::string& gamePath) const;
     // The file to write for a game path: its folder must exist; the file itself may not. An
     // existing file is reused under its own spelling. Empty when the folder is not found.
     std::filesystem::path forWriting(const std::string& gamePath) const;

@@ -249,6 +249,33 @@ TEST(GoingBack, ASaveThatCannotBeTrustedIsRefusedWhole) {
          "This save is damaged and cannot be loaded."},
         {"a position past the end", edited("\"position\": ", "\"position\": 9999"),
          "This save is damaged and cannot be loaded."},
+        {"a song outside the game",
+         edited("\"music\": \"%GAME%\\\\midi\\\\track.mid\"",
+                "\"music\": \"%GAME%\\\\midi\\\\..\\\\..\\\\etc\\\\hostname\""),
+         "This save is damaged and cannot be loaded."},
+        {"a video that is a folder", edited("\"video\": \"\"", "\"video\": \"%GAME%\\\\data\""),
+         "This save is damaged and cannot be loaded."},
+        {"too few controls", edited("\"controls\": [", "\"controls\": [3],\"x\": ["),
+         "This save is damaged and cannot be loaded."},
+        {"menus that are numbers", edited("\"menus\": [", "\"menus\": [0,"),
+         "This save is damaged and cannot be loaded."},
+        {"no modes", edited("\"modes\": {", "\"nomodes\": {"),
+         "This save is damaged and cannot be loaded."},
+        {"no Label1", edited("\"Label1\":", "\"NoLabel\":"),
+         "This save is damaged and cannot be loaded."},
+        {"no txtTell", edited("\"txtTell\":", "\"NoTell\":"),
+         "This save is damaged and cannot be loaded."},
+        {"no musicLoops", edited("\"musicLoops\":", "\"NoLoops\":"),
+         "This save is damaged and cannot be loaded."},
+    };
+    // Asked for on page 1 of a story under way; refused, the story reads on to page 2.
+    const std::string kMidStory =
+        kStart + "wait 2000\nkey F9\nkey Return\nexpect Label1 caption \"二頁\\r\\n\"\n";
+    ASSERT_TRUE(g.run(kMidStory).has("ask load")) << "the good save is not asked for mid-story";
+    const auto told = [](const RunResult& r, const char* message) {
+        for (const std::string& line : r.trace)
+            if (line.rfind("msgbox ", 0) == 0 && line.find(message) != line.npos) return true;
+        return false;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,10 +288,14 @@ TEST(GoingBack, ASaveThatCannotBeTrustedIsRefusedWhole) {
         for (const std::string& line : r.trace)
             onTitle = onTitle || line.rfind(title, 0) == 0;
         EXPECT_TRUE(onTitle);
-        bool told = false;
-        for (const std::string& line : r.trace)
-            told = told || (line.rfind("msgbox ", 0) == 0 && line.find(c.message) != line.npos);
-        EXPECT_TRUE(told) << c.message;
+        EXPECT_TRUE(told(r, c.message)) << c.message;
+        // Mid-story it is refused before the question and the automatic save, and the story
+        // reads on from where it was.
+        const auto mid = g.run(kMidStory);
+        ASSERT_EQ(mid.status, 0) << mid.errors;
+        EXPECT_TRUE(told(mid, c.message)) << c.message;
+        EXPECT_FALSE(mid.has("ask load"));
+        EXPECT_TRUE(mid.starting("autosave ").empty());
     }
 }
 

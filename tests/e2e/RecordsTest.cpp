@@ -100,7 +100,9 @@ TEST(RecordWrites, GoNeitherThroughPlantedLinksNorIntoPlantedFiles) {
         auto r = play(game, "一\n.\n");
         EXPECT_EQ(r.status, 0) << r.errors;
         EXPECT_EQ(test::readFile(outside), "the player's own file");
-        if (!asLink) EXPECT_EQ(game.read(".cgmode.dat.tmp"), "planted");
+        if (!asLink) {
+            EXPECT_EQ(game.read(".cgmode.dat.tmp"), "planted");
+        }
         std::filesystem::remove(outside);
     }
 }

@@ -269,7 +269,9 @@ TEST(Saves, SixSlotsByteForByte) {
 
 TEST(Saves, AnUnwritableSlotIsReportedAndTheGameGoesOn) {
     TempGame game;
-    std::filesystem::create_directories(game / ".save1.dat.tmp");
+    // A folder where the slot should be: nothing can be renamed over it.
+    std::filesystem::remove(game / "save1.dat");
+    std::filesystem::create_directories(game / "save1.dat" / "x");
     auto r = play(game, "一\n.\n二\n.\n",
                   "menu システム/セーブ/セーブ１\nclick imgAhead\n"
                   "expect Label1 caption " +
