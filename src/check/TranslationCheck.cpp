@@ -6,6 +6,7 @@
 #include "check/Checker.h"
 #include "comforts/PlainText.h"
 #include "library/RecordFolder.h"
+#include "platform/Excerpt.h"
 #include "platform/GameFolder.h"
 #include "platform/Sjis.h"
 #include "translation/ScriptText.h"
@@ -23,15 +24,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// More than a message shows of a text.
+constexpr std::size_t kShownBytes = 1024;
+
 std::string context(std::size_t offset) {
     return "(msgctxt \"" + std::to_string(offset) + "\")";
 }
 
 // The first line of a text, shortened, for a message.
 std::string glimpse(const std::string& utf8) {
-    QString s = QString::fromStdString(utf8.substr(0, utf8.find('\n')));
-    if (s.size() > 40) s = s.left(39) + QChar(0x2026);
-    return "\"" + s.toStdString() + "\"";
+    return "\"" + Excerpt(std::string_view(utf8).substr(0, utf8.find('\n')), 40) + "\"";
 }
 
 // Read by the path's own bytes: names on disk need not be UTF-8.
@@ -142,14 +144,16 @@ std::vector<Problem> CheckTranslation(const fs::path& game, const fs::path& pack
         const std::string text = comforts::PlainText(it->second.translation);
         if (const int over = t.overflow(box, text); over > 0) {
             const auto lines = t.lines(box, text);
+            // The lines that do not fit, as many as a message can show.
             std::string cut;
-            for (std::size_t i = lines.size() - std::size_t(over); i < lines.size(); ++i)
+            for (std::size_t i = lines.size() - std::size_t(over);
+                 i < lines.size() && cut.size() < kShownBytes; ++i)
                 cut += (cut.empty() ? "" : " / ") + lines[i].toStdString();
             out.push_back({"datafile", e.line, Severity::Error,
                            std::string(what) + " translation does not fit the " +
                                (caption ? "caption" : "text window") + " " + context(e.offset) +
                                ": " + std::to_string(over) + " line" + (over == 1 ? "" : "s") +
-                               " too many: \"" + cut + "\""});
+                               " too many: \"" + Excerpt(cut, 80) + "\""});
         }
     }
     std::vector<std::pair<std::size_t, const translation::PackEntry*>> stale;

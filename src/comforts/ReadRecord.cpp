@@ -3,6 +3,7 @@
 #include "comforts/ReadRecord.h"
 
 #include "platform/GameFolder.h"
+#include "platform/SmallFile.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>
@@ -101,7 +102,8 @@ ReadRecord ReadRecord::open(const fs::path& folder, const std::string& scenarioB
     std::string bytes;
     std::string why;
     try {
-        bytes = readFileBytes(r.file_);
+        // Room past the record's size to tell how long a wrong one is.
+        bytes = readSmallFile(r.file_, kHeader + r.bits_.size() + kSmallFileBytes);
         why = fault(bytes, r.lines_);
     } catch (const std::system_error& e) {
         // No record yet, or no folder for one: nothing to set aside.

@@ -3,6 +3,7 @@
 #include "comforts/SaveFiles.h"
 
 #include "platform/GameFolder.h"
+#include "platform/SmallFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -20,12 +21,9 @@ std::string tr(const char* english) {
 }
 
 std::optional<QJsonObject> readObject(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxBytes) return std::nullopt;
     std::string bytes;
     try {
-        bytes = readFileBytes(file);
+        bytes = readSmallFile(file, kMaxBytes);
     } catch (const std::system_error&) {
         return std::nullopt;
     }

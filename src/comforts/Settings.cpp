@@ -4,8 +4,10 @@
 
 #include "comforts/TextFeed.h"
 #include "library/UserFolders.h"
+#include "platform/Excerpt.h"
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
+#include "platform/SmallFile.h"
 
 #include <QStringDecoder>
 #include <algorithm>
@@ -166,12 +168,14 @@ std::string trimmed(const std::string& s) {
 }
 
 // What is wrong with a line of teien.conf; empty when it is a comment, blank or a good setting.
+// What the line holds is shown short and escaped: the file may hold anything.
 std::string lineFault(Settings& s, std::string line) {
     if (!line.empty() && line.back() == '\r') line.pop_back(); // edited on Windows
     const std::string t = trimmed(line);
     if (t.empty() || t.front() == '#') return {};
+    const auto shown = [](const std::string& text) { return "\"" + Excerpt(text) + "\""; };
     const auto eq = t.find('=');
-    if (eq == std::string::npos) return "no \"=\" in \"" + t + "\"";
+    if (eq == std::string::npos) return "no \"=\" in " + shown(t);
     const std::string name = trimmed(t.substr(0, eq));
     const std::string value = trimmed(t.substr(eq + 1));
     // Written by earlier versions, before the fit had three ways.
@@ -180,9 +184,9 @@ std::string lineFault(Settings& s, std::string line) {
         return {};
     }
     const Entry* e = find(name);
-    if (!e) return "unknown setting \"" + name + "\"";
+    if (!e) return "unknown setting " + shown(name);
     if (!setSetting(s, name, value))
-        return "bad value \"" + value + "\" for " + name + " (" +
+        return "bad value " + shown(value) + " for " + name + " (" +
                (e->text  ? std::string("UTF-8 text")
                 : e->fit ? std::string("auto|whole|smooth|sharp")
                          : std::to_string(e->min) + ".." + std::to_string(e->max)) +
@@ -261,7 +265,7 @@ fs::path settingsFile() {
 Settings loadSettings(const fs::path& file, const std::function<void(const std::string&)>& warn) {
     std::string bytes;
     try {
-        bytes = readFileBytes(file);
+        bytes = readSmallFile(file);
     } catch (const std::system_error& e) {
         if (e.code() != std::errc::no_such_file_or_directory)
             warn(file.string() + ": " + e.code().message() + "; the defaults are used");
@@ -270,17 +274,22 @@ Settings loadSettings(const fs::path& file, const std::function<void(const std::
     // A byte order mark some editors put before UTF-8 text.
     std::size_t pos = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     Settings s;
+    // A line this version does not know (a newer version's setting, a slip of the hand) leaves
+    // the others as they are; a file of nothing but such lines is named a few lines at most.
+    constexpr int kNamed = 5;
+    int bad = 0;
     for (int line = 1; pos < bytes.size(); ++line) {
         std::size_t end = bytes.find('\n', pos);
         if (end == std::string::npos) end = bytes.size();
         const std::string fault = lineFault(s, bytes.substr(pos, end - pos));
-        if (!fault.empty()) {
+        if (!fault.empty() && ++bad <= kNamed)
             warn(file.string() + ":" + std::to_string(line) + ": " + fault +
-                 "; the defaults are used");
-            return {};
-        }
+                 "; the line is skipped");
         pos = end + 1;
     }
+    if (bad > kNamed)
+        warn(file.string() + ": " + std::to_string(bad - kNamed) + " more bad line" +
+             (bad - kNamed == 1 ? "" : "s") + " skipped");
     return s;
 }
 

@@ -28,12 +28,12 @@ struct Settings {
     Fit fullscreenFit = Fit::Auto;
     int windowScale = 0; // 1..4 times larger; 0: as the screen's scale factor gives
     bool readAloud = false;
-    std::string speechVoice;   // as the speech engine names it; empty: the first Japanese voice
-    int speechRate = 0;        // -10..10, 0 the engine's normal pace
-    bool copyPages = false;    // every new page goes to the clipboard
-    bool confirmQuit = true;   // quitting mid-story asks first
-    std::string textFeed;      // "", "ws", "ws:PORT", "-" or a file: where the live text goes
-    bool textFeedJson = false; // the WebSocket feed sends JSON objects, not plain text
+    std::string speechVoice;      // as the speech engine names it; empty: the first Japanese voice
+    int speechRate = 0;           // -10..10, 0 the engine's normal pace
+    bool copyPages = false;       // every new page goes to the clipboard
+    bool confirmQuit = true;      // quitting mid-story asks first
+    std::string textFeed;         // "", "ws", "ws:PORT", "-" or a file: where the live text goes
+    bool textFeedJson = false;    // the WebSocket feed sends JSON objects, not plain text
     bool originalToggles = false; // T toggles the original of a translated page, not held
 
     // A scripted run starts from these: clicks act exactly as in the old player.
@@ -59,8 +59,9 @@ const char* fitName(Fit fit); // "whole", "smooth", "sharp", "auto"
 
 // $XDG_CONFIG_HOME/teien/teien.conf
 std::filesystem::path settingsFile();
-// A missing file gives the defaults quietly; an unreadable or bad one gives the defaults and
-// one warning naming the file and the fault.
+// A missing file gives the defaults quietly; one that cannot be read (not a regular file, too
+// large for one) gives the defaults and one warning naming the file and the fault. Each bad line
+// is skipped with a warning naming it, the others are kept.
 Settings loadSettings(const std::filesystem::path& file,
                       const std::function<void(const std::string&)>& warn);
 // Written atomically, its folder made when missing; false (and nothing changed) on failure.

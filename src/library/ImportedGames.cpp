@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "library/ImportedGames.h"
 
+#include "platform/SmallFile.h"
+
 #include <xxhash.h>
 
 #include <array>
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <unistd.h>
 
 namespace teien::library {
@@ -19,7 +22,12 @@ namespace {
 
 ArchiveIdentity readMarker(const fs::path& file) {
     ArchiveIdentity id;
-    std::ifstream in(file);
+    std::istringstream in;
+    try {
+        in.str(readSmallFile(file));
+    } catch (const std::system_error&) {
+        return id;
+    }
     std::string key;
     while (in >> key) {
         if (key == "size")

@@ -4,6 +4,7 @@
 
 #include "library/UserFolders.h"
 #include "platform/GameFolder.h"
+#include "platform/SmallFile.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +24,7 @@ bool holdsGame(const fs::path& dir) {
 fs::path lastGame() {
     try {
         // The path's bytes as they were: a folder's name need not be UTF-8.
-        const fs::path game = readFileBytes(lastGameFile());
+        const fs::path game = readSmallFile(lastGameFile());
         return holdsGame(game) ? game : fs::path();
     } catch (const std::system_error&) {
         return {};

@@ -8,28 +8,66 @@ namespace teien {
 
 namespace {
 
-// Characters from start that fit in width; at least one.
-int fitting(const QString& s, int start, int end, const QFontMetrics& fm, int width) {
+class FontWidths : public TextWidths {
+  public:
+    explicit FontWidths(const QFontMetrics& fm) : fm_(fm) {}
+    int run(const QString& text) const override { return fm_.horizontalAdvance(text); }
+    int character(QChar c) const override { return fm_.horizontalAdvance(c); }
+
+  private:
+    const QFontMetrics& fm_;
+};
+
+// Characters from start that fit in width, given each one's width; at least one.
+int fitting(const std::vector<int>& advances, int start, int width) {
     int used = 0, i = start;
+    const int end = int(advances.size());
     while (i < end) {
-        const int w = fm.horizontalAdvance(s.at(i));
-        if (used + w > width && i > start) break;
-        used += w;
+        if (used + advances[std::size_t(i)] > width && i > start) break;
+        used += advances[std::size_t(i)];
         ++i;
     }
     return i - start;
 }
 
-void byCharacter(const QString& p, const QFontMetrics& fm, int width, std::vector<QString>& out) {
+std::vector<int> advancesOf(const QString& s, const TextWidths& widths) {
+    std::vector<int> out(std::size_t(s.size()));
+    for (qsizetype i = 0; i < s.size(); ++i)
+        out[std::size_t(i)] = widths.character(s.at(i));
+    return out;
+}
+
+// A word wider than the line, broken where it must be; its last piece starts the next line.
+// The rest of the word is measured as drawn only once its characters add up to no more than two
+// lines: before that it cannot fit, and a long word is not measured again for every line.
+QString breakWord(const QString& word, const TextWidths& widths, int width,
+                  std::vector<QString>& out) {
+    const std::vector<int> advances = advancesOf(word, widths);
+    qint64 rest = 0;
+    for (const int a : advances)
+        rest += a;
+    int at = 0;
+    while (at < word.size() && (rest > 2 * qint64(width) || widths.run(word.mid(at)) > width)) {
+        const int k = fitting(advances, at, width);
+        out.push_back(word.mid(at, k));
+        for (int i = at; i < at + k; ++i)
+            rest -= advances[std::size_t(i)];
+        at += k;
+    }
+    return word.mid(at);
+}
+
+void byCharacter(const QString& p, const TextWidths& widths, int width, std::vector<QString>& out) {
+    const std::vector<int> advances = advancesOf(p, widths);
     int start = 0;
     do {
-        const int n = fitting(p, start, int(p.size()), fm, width);
+        const int n = fitting(advances, start, width);
         out.push_back(p.mid(start, n));
         start += n;
     } while (start < p.size());
 }
 
-void wordByWord(const QString& p, const QFontMetrics& fm, int width, std::vector<QString>& out) {
+void wordByWord(const QString& p, const TextWidths& widths, int width, std::vector<QString>& out) {
     QString line;
     int i = 0;
     const int n = int(p.size());
@@ -39,19 +77,11 @@ void wordByWord(const QString& p, const QFontMetrics& fm, int width, std::vector
             ++end;
         const QString word = p.mid(i, end - i);
         const QString joined = line.isEmpty() ? word : line + ' ' + word;
-        if (fm.horizontalAdvance(joined) <= width) {
+        if (widths.run(joined) <= width) {
             line = joined;
         } else {
             if (!line.isEmpty()) out.push_back(line);
-            line.clear();
-            // A word wider than the line is broken where it must be.
-            int at = 0;
-            while (fm.horizontalAdvance(word.mid(at)) > width) {
-                const int k = fitting(word, at, int(word.size()), fm, width);
-                out.push_back(word.mid(at, k));
-                at += k;
-            }
-            line = word.mid(at);
+            line = breakWord(word, widths, width, out);
         }
         i = end;
         while (i < n && p.at(i) == ' ')
@@ -62,15 +92,20 @@ void wordByWord(const QString& p, const QFontMetrics& fm, int width, std::vector
 
 } // namespace
 
-std::vector<QString> WrapLines(const QString& text, const QFontMetrics& fm, int width, bool words) {
+std::vector<QString> WrapLines(const QString& text, const TextWidths& widths, int width,
+                               bool words) {
     std::vector<QString> out;
     for (const QString& paragraph : text.split('\n')) {
         if (words)
-            wordByWord(paragraph, fm, width, out);
+            wordByWord(paragraph, widths, width, out);
         else
-            byCharacter(paragraph, fm, width, out);
+            byCharacter(paragraph, widths, width, out);
     }
     return out;
+}
+
+std::vector<QString> WrapLines(const QString& text, const QFontMetrics& fm, int width, bool words) {
+    return WrapLines(text, FontWidths(fm), width, words);
 }
 
 } // namespace teien

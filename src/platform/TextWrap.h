@@ -9,8 +9,19 @@
 
 namespace teien {
 
+// How wide text is drawn: all the wrap asks of a font.
+class TextWidths {
+  public:
+    virtual ~TextWidths() = default;
+    virtual int run(const QString& text) const = 0; // a run of text, shaped as it is drawn
+    virtual int character(QChar c) const = 0;       // one character alone
+};
+
 // Each "\n" starts a paragraph, and each paragraph gives at least one line. A word wider than
 // the whole width is broken by character.
+std::vector<QString> WrapLines(const QString& text, const TextWidths& widths, int width,
+                               bool words);
+// The same in a font.
 std::vector<QString> WrapLines(const QString& text, const QFontMetrics& fm, int width, bool words);
 
 } // namespace teien

@@ -4,6 +4,7 @@
 
 #include "library/UserFolders.h"
 #include "platform/GameFolder.h"
+#include "platform/SmallFile.h"
 #include "translation/Pack.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ std::map<std::string, std::string> readChoices(const std::filesystem::path& file
     std::map<std::string, std::string> out;
     std::string bytes;
     try {
-        bytes = readFileBytes(file);
+        bytes = readSmallFile(file);
     } catch (const std::system_error&) {
         return out;
     }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SavesWindow.h"
 
-#include "platform/GameFolder.h"
+#include "platform/SmallFile.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -18,6 +18,8 @@ namespace teien {
 
 namespace {
 constexpr QSize kPicture(160, 120);
+// A quarter of the view as PNG is far smaller; more is no picture of ours.
+constexpr std::size_t kMostPictureBytes = 8 << 20;
 
 QString text(const char* english) {
     return QCoreApplication::translate("Comforts", english);
@@ -52,7 +54,7 @@ QIcon pictureOf(const comforts::SaveEntry& e, const QPalette& palette) {
     if (!e.picture.empty()) {
         try {
             // Read by the path's own bytes: the folder's name need not be UTF-8.
-            const std::string bytes = readFileBytes(e.picture);
+            const std::string bytes = readSmallFile(e.picture, kMostPictureBytes);
             const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
                                                   int(bytes.size()), "PNG");
             if (!image.isNull()) {

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/Settings.h"
 #include "support/Harness.h"
+#include "support/Hostile.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace fs = std::filesystem;
 using namespace teien;
@@ -100,53 +102,82 @@ TEST(Settings, AHandWrittenFileWithCommentsAndBlanks) {
     EXPECT_TRUE(l.warnings.empty());
 }
 
-TEST(Settings, ABadFileGivesTheDefaultsAndOneWarning) {
+TEST(Settings, ABadLineIsNamedShortAndSkippedAndTheRestKept) {
     struct Case {
-        const char* text;
-        const char* warning; // after the file's path
+        std::string line;
+        std::string warning; // after the file's path and ":2: "
     };
+    const std::string longName(20000, 'n');
     const Case cases[] = {
-        {"mute=1\nvolume=5\n", ":2: unknown setting \"volume\"; the defaults are used"},
-        {"mute=1\n\nfullscreen\n", ":3: no \"=\" in \"fullscreen\"; the defaults are used"},
-        {"mute=2\n", ":1: bad value \"2\" for mute (0..1); the defaults are used"},
-        {"mute=\n", ":1: bad value \"\" for mute (0..1); the defaults are used"},
-        {"auto-wait=60001\n",
-         ":1: bad value \"60001\" for auto-wait (0..60000); the defaults are used"},
-        {"volume-voice=-1\n",
-         ":1: bad value \"-1\" for volume-voice (0..100); the defaults are used"},
-        {"volume-music=5.5\n",
-         ":1: bad value \"5.5\" for volume-music (0..100); the defaults are used"},
-        {"auto-per-char=99999999999\n",
-         ":1: bad value \"99999999999\" for auto-per-char (0..1000); the defaults are used"},
-        {"mute=1\nmute=1 # on\n",
-         ":2: bad value \"1 # on\" for mute (0..1); the defaults are used"},
-        {"=1\n", ":1: unknown setting \"\"; the defaults are used"},
-        {"speech-rate=11\n",
-         ":1: bad value \"11\" for speech-rate (-10..10); the defaults are used"},
-        {"speech-rate=--1\n",
-         ":1: bad value \"--1\" for speech-rate (-10..10); the defaults are used"},
-        {"speech-voice=a\rb\n",
-         ":1: bad value \"a\rb\" for speech-voice (UTF-8 text); the defaults are used"},
-        {"speech-voice=\x93\xfa\n",
-         ":1: bad value \"\x93\xfa\" for speech-voice (UTF-8 text); the defaults are used"},
+        {"volume=5", "unknown setting \"volume\""},
+        // A setting of a newer version.
+        {"subtitle-size=3", "unknown setting \"subtitle-size\""},
+        {"fullscreen", "no \"=\" in \"fullscreen\""},
+        {"mute=2", "bad value \"2\" for mute (0..1)"},
+        {"mute=", "bad value \"\" for mute (0..1)"},
+        {"auto-wait=60001", "bad value \"60001\" for auto-wait (0..60000)"},
+        {"volume-voice=-1", "bad value \"-1\" for volume-voice (0..100)"},
+        {"volume-music=5.5", "bad value \"5.5\" for volume-music (0..100)"},
+        {"auto-per-char=99999999999", "bad value \"99999999999\" for auto-per-char (0..1000)"},
+        {"mute=1 # on", "bad value \"1 # on\" for mute (0..1)"},
+        {"=1", "unknown setting \"\""},
+        {"speech-rate=11", "bad value \"11\" for speech-rate (-10..10)"},
+        {"speech-rate=--1", "bad value \"--1\" for speech-rate (-10..10)"},
+        // What a terminal would act on, and bytes that are no text, are shown escaped.
+        {"speech-voice=a\rb", "bad value \"a\\x0Db\" for speech-voice (UTF-8 text)"},
+        {"speech-voice=\x93\xfa", "bad value \"\\x93\\xFA\" for speech-voice (UTF-8 text)"},
+        {"\x1b]0;owned\x07\x1b[2J\xc2\x9b=1",
+         "unknown setting \"\\x1B]0;owned\\x07\\x1B[2J\\u009B\""},
+        {"a\\b\xe5\xba\xad=1", "unknown setting \"a\\\\b\xe5\xba\xad\""},
+        // A long line is cut.
+        {longName + "=1", "unknown setting \"" + std::string(60, 'n') + "\u2026\""},
     };
     for (const Case& c : cases) {
         test::TempGame home;
-        home.write("teien.conf", c.text);
+        home.write("teien.conf", "mute=1\n" + c.line + "\nauto-wait=5\n");
         const Loaded l = load(home / "teien.conf");
-        EXPECT_EQ(l.settings, Settings()) << c.text;
-        EXPECT_EQ(l.warnings, std::vector<std::string>{(home / "teien.conf").string() + c.warning})
-            << c.text;
+        Settings expected;
+        expected.mute = true;
+        expected.autoWaitMs = 5;
+        EXPECT_EQ(l.settings, expected) << c.line;
+        EXPECT_EQ(l.warnings, std::vector<std::string>{(home / "teien.conf").string() + ":2: " +
+                                                       c.warning + "; the line is skipped"})
+            << c.line;
     }
 }
 
-TEST(Settings, AnUnreadableFileGivesTheDefaultsAndOneWarning) {
+TEST(Settings, AFileOfBadLinesNamesAFewOfThem) {
     test::TempGame home;
-    fs::create_directories(home / "teien.conf");
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += std::string("\xff\xfe\0=\n", 5);
+    home.write("teien.conf", text + "mute=1\n");
     const Loaded l = load(home / "teien.conf");
-    EXPECT_EQ(l.settings, Settings());
-    EXPECT_EQ(l.warnings, std::vector<std::string>{(home / "teien.conf").string() +
-                                                   ": Is a directory; the defaults are used"});
+    Settings expected;
+    expected.mute = true;
+    EXPECT_EQ(l.settings, expected);
+    ASSERT_EQ(l.warnings.size(), 6u);
+    EXPECT_EQ(l.warnings[4], (home / "teien.conf").string() +
+                                 ":5: unknown setting \"\\xFF\\xFE\\x00\"; the line is skipped");
+    EXPECT_EQ(l.warnings[5], (home / "teien.conf").string() + ": 995 more bad lines skipped");
+}
+
+TEST(Settings, AFileOfAnyShapeIsNeitherWaitedOnNorReadWhole) {
+    const std::map<test::Shape, std::string> faults = {{test::Shape::Fifo, "Not a regular file"},
+                                                       {test::Shape::Folder, "Is a directory"},
+                                                       {test::Shape::DevZero, "Not a regular file"},
+                                                       {test::Shape::Huge, "File too large"}};
+    for (const test::Shape shape : test::kShapes) {
+        test::TempGame home;
+        const fs::path file = home / "config/teien.conf";
+        test::makeShape(file, shape);
+        Loaded l;
+        EXPECT_TRUE(test::returnsInTime([&] { l = load(file); }, file)) << test::shapeName(shape);
+        EXPECT_EQ(l.settings, Settings()) << test::shapeName(shape);
+        EXPECT_EQ(l.warnings, std::vector<std::string>{file.string() + ": " + faults.at(shape) +
+                                                       "; the defaults are used"})
+            << test::shapeName(shape);
+    }
 }
 
 TEST(Settings, SetSettingRejectsBadValuesAndKeepsTheSetting) {

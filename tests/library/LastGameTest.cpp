@@ -3,6 +3,7 @@
 #include "library/LastGame.h"
 #include "platform/Sjis.h"
 #include "support/Harness.h"
+#include "support/Hostile.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -41,6 +42,19 @@ TEST(LastGame, RemembersTheFolderByItsBytesUntilItIsGone) {
     EXPECT_EQ(library::lastGame(), game);
     fs::remove(game / "datafile");
     EXPECT_TRUE(library::lastGame().empty()); // no game there any more
+}
+
+TEST(LastGame, AFileOfAnyShapeIsNoGameAndNeverWaitedOn) {
+    for (const test::Shape shape : test::kShapes) {
+        test::TempGame home;
+        DataHome data(home.dir() / "data");
+        const fs::path file = home.dir() / "data" / "teien" / "last-game";
+        test::makeShape(file, shape);
+        fs::path game = "unset";
+        EXPECT_TRUE(test::returnsInTime([&] { game = library::lastGame(); }, file))
+            << test::shapeName(shape);
+        EXPECT_TRUE(game.empty()) << test::shapeName(shape);
+    }
 }
 
 TEST(LastGame, FindsTheDemoInstalledBesideTheProgram) {

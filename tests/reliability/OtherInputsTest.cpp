@@ -1,11 +1,18 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The inputs beside the game folder: the soundfont and the script of a scripted run.
+// The inputs beside the game folder: the soundfont, the script of a scripted run and the small
+// files of the player's own folders.
+#include "comforts/ReadRecord.h"
+#include "comforts/SaveFiles.h"
+#include "library/ImportedGames.h"
 #include "media/MediaTestSupport.h"
 #include "support/Harness.h"
+#include "support/Hostile.h"
+#include "translation/Packs.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -102,6 +109,49 @@ TEST(BadScript, TheProgramExitsWithTwoAndNeverAborts) {
         ASSERT_TRUE(WIFEXITED(status)) << c.name;
         EXPECT_EQ(WEXITSTATUS(status), 2) << c.name;
     }
+}
+
+// The player's own small files, each made a shape that would stall or swamp a reader: each is
+// read at once as missing or damaged, and the program goes on.
+TEST(PlayersFiles, NoShapeStallsOrSwampsTheirReaders) {
+    namespace fs = std::filesystem;
+    const std::string scenario = test::gameText("一頁\n.\n");
+    const struct {
+        const char* name;
+        std::string file; // in the folder
+        std::function<void(const fs::path& folder)> read;
+    } readers[] = {
+        {"languages.conf", "languages.conf",
+         [](const fs::path& folder) {
+             EXPECT_FALSE(translation::ChosenLanguage(folder / "languages.conf", "KEY"));
+         }},
+        {"read record", comforts::ReadRecord::keyOf(scenario) + ".dat",
+         [&](const fs::path& folder) {
+             int warnings = 0;
+             comforts::ReadRecord::open(folder, scenario, [&](const std::string&) { ++warnings; });
+             EXPECT_EQ(warnings, 1);
+         }},
+        {"imported game's source", std::string("game/") + library::kSourceMarker,
+         [](const fs::path& folder) {
+             library::ArchiveIdentity identity;
+             EXPECT_TRUE(
+                 library::findImported(folder, folder / "game/datafile", &identity).empty());
+         }},
+        {"save", "saves/quick.json",
+         [](const fs::path& folder) {
+             std::string why;
+             EXPECT_FALSE(comforts::SaveFolder(folder / "saves").read("quick", "KEY", why));
+         }},
+    };
+    for (const auto& r : readers)
+        for (const test::Shape shape : test::kShapes) {
+            test::TempGame folder;
+            folder.write("game/datafile", scenario);
+            const fs::path file = folder / r.file;
+            test::makeShape(file, shape);
+            EXPECT_TRUE(test::returnsInTime([&] { r.read(folder.dir()); }, file))
+                << r.name << ", " << test::shapeName(shape);
+        }
 }
 
 } // namespace

@@ -106,18 +106,82 @@ TEST(Packs, WordsWrapAtSpacesAndALongWordBreaksWhereItMust) {
     QFont f("DejaVu Sans");
     f.setPixelSize(20);
     const QFontMetrics fm(f);
+    const QString w10(10, 'w');
+    struct Case {
+        QString text;
+        QString fits; // the width: as wide as this
+        bool words;
+        std::vector<QString> lines;
+    };
+    const Case cases[] = {
+        {"aaaa bbbb cccc", "aaaa bbbb", true, {"aaaa bbbb", "cccc"}},
+        {"aaaa\n\nbb", "aaaa bbbb", true, {"aaaa", "", "bb"}},
+        // A word longer than a line: by character, its last piece the start of a line.
+        {"x " + w10 + " b", "wwww", true, {"x", "wwww", "wwww", "ww b"}},
+        {w10 + "\n" + w10, "wwww", true, {"wwww", "wwww", "ww", "wwww", "wwww", "ww"}},
+        // By character, blanks and all, as the game's own labels.
+        {"ab cd", "ab ", false, {"ab ", "cd"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapLines(c.text, fm, fm.horizontalAdvance(c.fits), c.words), c.lines)
+            << c.text.toStdString();
+    // A word of 100,000 characters, in a real font: every line as full as it can be.
+    const QString word = QString("wmil").repeated(25000);
     const int width = fm.horizontalAdvance("aaaa bbbb");
-    EXPECT_EQ(WrapLines("aaaa bbbb cccc", fm, width, true),
-              (std::vector<QString>{"aaaa bbbb", "cccc"}));
-    EXPECT_EQ(WrapLines("aaaa\n\nbb", fm, width, true), (std::vector<QString>{"aaaa", "", "bb"}));
-    const auto broken = WrapLines("x " + QString(40, 'w'), fm, width, true);
+    const auto broken = WrapLines("x " + word, fm, width, true);
     ASSERT_GE(broken.size(), 3u);
     EXPECT_EQ(broken.front(), "x");
-    for (const QString& line : broken)
-        EXPECT_LE(fm.horizontalAdvance(line), width) << line.toStdString();
-    // By character, blanks and all, as the game's own labels.
-    EXPECT_EQ(WrapLines("ab cd", fm, fm.horizontalAdvance("ab "), false),
-              (std::vector<QString>{"ab ", "cd"}));
+    QString joined;
+    for (std::size_t i = 1; i < broken.size(); ++i) {
+        EXPECT_LE(fm.horizontalAdvance(broken[i]), width) << i;
+        if (i + 1 < broken.size()) {
+            EXPECT_GT(fm.horizontalAdvance(broken[i] + broken[i + 1].front()), width) << i;
+        }
+        joined += broken[i];
+    }
+    EXPECT_EQ(joined, word);
+}
+
+// Widths of 10 a character, counting how many characters were measured.
+class CountedWidths : public TextWidths {
+  public:
+    int run(const QString& text) const override {
+        measured += text.size();
+        return int(text.size()) * 10;
+    }
+    int character(QChar) const override {
+        ++measured;
+        return 10;
+    }
+    mutable qsizetype measured = 0;
+};
+
+TEST(Packs, ALongWordIsMeasuredAFewTimesNotOnceALine) {
+    const QString word(100000, 'w');
+    const std::pair<QString, std::size_t> cases[] = {
+        {word, 10000}, {"a " + word + " b", 10002}, {word + "\n" + word, 20000}};
+    for (const auto& [text, lines] : cases) {
+        CountedWidths widths;
+        EXPECT_EQ(WrapLines(text, widths, 100, true).size(), lines) << text.size();
+        EXPECT_LE(widths.measured, 4 * text.size()) << text.size();
+    }
+}
+
+// One word of 100,000 characters where a page should be: the check tells it in a line.
+TEST(Packs, CheckTellsAPageOfOneLongWordShort) {
+    test::ensureApp();
+    TempGame game;
+    const std::string story = "一頁\n.\n";
+    game.write("datafile", test::gameText(story));
+    const std::size_t page = translation::ScriptEntries(test::gameText(story)).at(0).offset;
+    game.write("en/text.po", po("0000", entry(page, "一頁", std::string(100000, 'w'))));
+    std::vector<std::string> overflows;
+    for (const check::Problem& p : check::CheckTranslation(game.dir(), game / "en"))
+        if (p.message.find("does not fit") != std::string::npos)
+            overflows.push_back(check::FormatProblem(p));
+    ASSERT_EQ(overflows.size(), 1u);
+    EXPECT_LT(overflows[0].size(), 300u) << overflows[0].substr(0, 300);
+    EXPECT_NE(overflows[0].find("lines too many: \"wwww"), std::string::npos) << overflows[0];
 }
 
 TEST(Packs, CheckFindsMissingFuzzyObsoleteFormatOverflowAndPictures) {
