@@ -476,6 +476,11 @@ void Reader::key(const std::string& name) {
     padInput_ = false;
     const auto k = parseKeyName(name);
     if (!k) return;
+    // A key that joins a held Ctrl makes a chord of it (Ctrl+, Ctrl+C), not a skip.
+    if (k->ctrl && k->key != "Control") {
+        w_.enableTimer(holdTimer_, false);
+        if (skipHeld_) stopSkip(StopReason::Input);
+    }
     // The version dialog is a window of its own and takes the keys while it is open.
     if (w_.frmAbout.loaded) {
         if (w_.onKey) w_.dispatch([&] { w_.onKey(name); });
@@ -493,8 +498,6 @@ void Reader::key(const std::string& name) {
         return;
     }
     if ((k->shift || k->ctrl) && !k->alt && !(k->shift && k->ctrl) && key == "C") {
-        // Ctrl came down first: it was the start of a copy, not a hold.
-        w_.enableTimer(holdTimer_, false);
         copyText();
         return;
     }
@@ -620,6 +623,11 @@ void Reader::keyUp(const std::string& name) {
     if (name != "Control" && name != "Ctrl") return;
     w_.enableTimer(holdTimer_, false);
     if (skip_ && skipHeld_) stopSkip(StopReason::Input);
+}
+
+void Reader::keysLost() {
+    w_.enableTimer(holdTimer_, false);
+    stopSkip(StopReason::Input);
 }
 
 void Reader::wheel(int notches) {

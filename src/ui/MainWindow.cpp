@@ -71,6 +71,12 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     view_->atTopEdge = [this] {
         if (isFullScreen()) menuBar()->show();
     };
+    // Ctrl's release may never come back from where the keys went.
+    view_->keysLost = [this] {
+        if (session_->window.ended()) return;
+        session_->reader->keysLost();
+        afterEvent();
+    };
     menuBar()->installEventFilter(this);
     // Seen before the menu bar's own handling of Alt, which would only half open it.
     qApp->installEventFilter(this);
@@ -185,6 +191,8 @@ void MainWindow::startSpeech() {
 }
 
 MainWindow::~MainWindow() {
+    // Closing the window takes the focus from the view after the session is gone.
+    view_->keysLost = nullptr;
     session_->reader->setFeed(nullptr);
     // The engine's threads stop with it, before anything they would wake is gone.
     session_.reset();
