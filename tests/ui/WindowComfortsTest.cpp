@@ -534,3 +534,53 @@ TEST(WindowComforts, ADialogAMenuOrAnotherWindowStopsASkipAtOnce) {
         closeWhatOpened(*o.window);
     }
 }
+
+TEST(WindowComforts, TheMenuBarByKeysKeepsTheKeysAndLeavesNothingActiveWhenItCloses) {
+    OpenWindow o;
+    QTest::qWait(3300);
+    QMenuBar* bar = o.window->menuBar();
+    const auto press = [&](Qt::Key key) {
+        // Where a real key goes: the open menu, else the widget with the focus.
+        QWidget* to = QApplication::activePopupWidget();
+        if (!to) to = QApplication::focusWidget();
+        if (!to) to = o.view;
+        QTest::keyClick(to, key);
+    };
+    const auto activate = [&] {
+        o.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
+        o.view->setFocus();
+    };
+    activate();
+    Window& w = o.window->session().window;
+    // "システム" is shut on the first title: F10 opens "設定", Right goes to the version entry.
+    press(Qt::Key_F10);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    press(Qt::Key_Right);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), QString::fromUtf8("バージョン情報"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(o.reader().screenFocus(), ""); // the title's focus did not move
+    press(Qt::Key_Return);
+    EXPECT_NE(w.st.LoadMode, True);
+    EXPECT_TRUE(w.frmAbout.loaded); // Return chose the highlighted entry
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    auto* about = o.window->findChild<QDialog*>("frmAbout");
+    ASSERT_NE(about, nullptr);
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTest::qWait(20);
+    // Alt opens the bar as F10 does; Escape closes it whole.
+    activate();
+    QTest::keyPress(o.view, Qt::Key_Alt);
+    QTest::keyRelease(o.view, Qt::Key_Alt);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_FALSE(bar->hasFocus());
+    press(Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(o.reader().screenFocus(), "NewGameImage"); // the game has the keys again
+}
