@@ -134,4 +134,21 @@ void ModeSelect(Window& w) {
         extraLayout(w, false, false, false);
 }
 
+void EnterStory(Window& w) {
+    auto& st = w.st;
+    if (st.AnimeMode == True) {
+        w.MMControl1.setCommand("Stop");
+        w.MMControl1.setCommand("Close");
+    }
+    if (st.GalleryMode == True) {
+        show(w.Label2, false);
+        w.Shape1.visible = false;
+        show(w.Label1, true);
+    }
+    st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = st.TitleMode = st.AnimeMode =
+        False;
+    st.GameMode = True;
+    ModeSelect(w);
+}
+
 } // namespace teien
