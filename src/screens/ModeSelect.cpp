@@ -19,6 +19,11 @@ void extrasButtons(Window& w, bool on) {
         show(*c, on);
 }
 
+void hideVideo(Window& w) {
+    w.enableTimer(w.Timer3, false); // the loop would open it again
+    if (w.MMControl1.mode() != MultimediaControl::kModeNotOpen) w.MMControl1.setCommand("Close");
+}
+
 std::array<Control*, 7> titleButtons(Window& w) {
     return {&w.NewGameImage, &w.LoadGameImage, &w.CGImage, &w.SceneImage,
             &w.MusicImage,   &w.AnimeImage,    &w.EndImage};
@@ -118,6 +123,8 @@ void StartTitleTheme(Window& w) {
 
 void ModeSelect(Window& w) {
     const auto& st = w.st;
+    // A video belongs to the story that played it: no other screen is laid out under its frames.
+    if (st.TitleMode == True || st.GameMode != True) hideVideo(w);
     if (st.TitleMode == True)
         titleLayout(w);
     else if (st.GameMode == True)

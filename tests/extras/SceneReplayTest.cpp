@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extras/ExtrasSupport.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace teien::test;
@@ -126,4 +127,23 @@ TEST(SceneReplay, BadSceneListIsReportedAndTheTitleStays) {
         EXPECT_NE(boxes[0].find(c.fault), std::string::npos) << c.name << ": " << boxes[0];
         EXPECT_NE(r.trace.back(), "exit") << c.name;
     }
+}
+
+TEST(SceneReplay, AVideoOfTheReplayLeavesNoFrameOnTheTitle) {
+    TempGame game;
+    writeGame(game, ".h 1\n.g avi\\colors.mpg\n場面\n.\n.h 2\n");
+    std::filesystem::create_directories(game / "avi");
+    std::filesystem::copy_file(std::filesystem::path(TEIEN_TEST_DATA) / "media/colors.mpg",
+                               game / "avi/colors.mpg");
+    // The end mark is read while the video still plays: the title is laid out under it.
+    auto r = runScript(game, kOpen + "click MusicPlay\nwait 100\nclick imgAhead\n"
+                                     "expect SceneImage visible 1\nscreenshot laid-out.png\n"
+                                     "wait 1500\nscreenshot later.png\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const QImage laidOut(QString::fromStdString((game / "laid-out.png").string()));
+    const QImage later(QString::fromStdString((game / "later.png").string()));
+    ASSERT_FALSE(laidOut.isNull());
+    // The video's 160 × 120 corner of the picture area, from 10, 10.
+    EXPECT_TRUE(later.copy(10, 10, 160, 120) == laidOut.copy(10, 10, 160, 120))
+        << "a frame of the video was drawn over the title";
 }
