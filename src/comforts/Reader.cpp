@@ -6,6 +6,7 @@
 #include "app/Window.h"
 #include "comforts/KeyName.h"
 #include "comforts/PlainText.h"
+#include "extras/Rooms.h"
 #include "library/RecordFolder.h"
 
 #include <QLocale>
@@ -728,6 +729,9 @@ std::vector<MenuEntry> Reader::menu() const {
              !saveFolder().newestAuto().empty()),
         item("saves", "Saves…", "F2", false, false, true),
     };
+    // A replay can be left before its end, where the end would go.
+    if (inStory && w_.st.SceneMode == True)
+        entries.push_back(item("leave-replay", "Leave the replay", "", false, false, true));
     if (packs_.empty()) return entries;
     // The languages go in a submenu of their own, each under its own name.
     entries.push_back({"language:", "Language", "", true, language().empty(), true,
@@ -793,6 +797,13 @@ void Reader::choose(const std::string& id) {
     } else if (id == "saves") {
         w_.trace("saves");
         host_.showSaves();
+    } else if (id == "leave-replay") {
+        if (busy() || !story() || w_.st.SceneMode != True) return;
+        stopModes();
+        // A transition under way would go on drawing over the list.
+        finishTransitions();
+        w_.trace("leave replay");
+        w_.dispatch([this] { LeaveReplay(w_); });
     } else if (id == "skip") {
         if (skip_)
             stopSkip(StopReason::Input);
