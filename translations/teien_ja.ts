@@ -276,6 +276,10 @@
         <translation>セーブ一覧…</translation>
     </message>
     <message>
+        <source>Leave the replay</source>
+        <translation>回想を終わる</translation>
+    </message>
+    <message>
         <source>Saves</source>
         <translation>セーブ一覧</translation>
     </message>

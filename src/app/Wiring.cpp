@@ -77,6 +77,8 @@ void Wire(Window& w) {
         if (alias == "MIDI1" || alias == "midi1") w.dispatch([&] { BgmTrackEnded(w); });
     };
     w.media.video().onFrame = [&](const QImage& frame) {
+        // One that was on its way when the video closed is not drawn over the next screen.
+        if (w.MMControl1.mode() == MultimediaControl::kModeNotOpen) return;
         // Frames land in the picture area's own image, from its top-left corner.
         QImage& surface = w.Picture1.picture;
         for (int y = 0; y < frame.height() && y < surface.height(); ++y) {

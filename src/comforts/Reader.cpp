@@ -6,6 +6,7 @@
 #include "app/Window.h"
 #include "comforts/KeyName.h"
 #include "comforts/PlainText.h"
+#include "extras/Rooms.h"
 #include "library/RecordFolder.h"
 
 #include <QLocale>
@@ -476,6 +477,11 @@ void Reader::key(const std::string& name) {
     padInput_ = false;
     const auto k = parseKeyName(name);
     if (!k) return;
+    // A key that joins a held Ctrl makes a chord of it (Ctrl+, Ctrl+C), not a skip.
+    if (k->ctrl && k->key != "Control") {
+        w_.enableTimer(holdTimer_, false);
+        if (skipHeld_) stopSkip(StopReason::Input);
+    }
     // The version dialog is a window of its own and takes the keys while it is open.
     if (w_.frmAbout.loaded) {
         if (w_.onKey) w_.dispatch([&] { w_.onKey(name); });
@@ -493,8 +499,6 @@ void Reader::key(const std::string& name) {
         return;
     }
     if ((k->shift || k->ctrl) && !k->alt && !(k->shift && k->ctrl) && key == "C") {
-        // Ctrl came down first: it was the start of a copy, not a hold.
-        w_.enableTimer(holdTimer_, false);
         copyText();
         return;
     }
@@ -622,6 +626,11 @@ void Reader::keyUp(const std::string& name) {
     if (skip_ && skipHeld_) stopSkip(StopReason::Input);
 }
 
+void Reader::keysLost() {
+    w_.enableTimer(holdTimer_, false);
+    stopSkip(StopReason::Input);
+}
+
 void Reader::wheel(int notches) {
     if (notches == 0 || busy()) return;
     if (hidden_) {
@@ -720,6 +729,9 @@ std::vector<MenuEntry> Reader::menu() const {
              !saveFolder().newestAuto().empty()),
         item("saves", "Saves…", "F2", false, false, true),
     };
+    // A replay can be left before its end, where the end would go.
+    if (inStory && w_.st.SceneMode == True)
+        entries.push_back(item("leave-replay", "Leave the replay", "", false, false, true));
     if (packs_.empty()) return entries;
     // The languages go in a submenu of their own, each under its own name.
     entries.push_back({"language:", "Language", "", true, language().empty(), true,
@@ -785,6 +797,13 @@ void Reader::choose(const std::string& id) {
     } else if (id == "saves") {
         w_.trace("saves");
         host_.showSaves();
+    } else if (id == "leave-replay") {
+        if (busy() || !story() || w_.st.SceneMode != True) return;
+        stopModes();
+        // A transition under way would go on drawing over the list.
+        finishTransitions();
+        w_.trace("leave replay");
+        w_.dispatch([this] { LeaveReplay(w_); });
     } else if (id == "skip") {
         if (skip_)
             stopSkip(StopReason::Input);

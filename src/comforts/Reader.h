@@ -110,6 +110,9 @@ class Reader {
     void key(const std::string& name);     // "Return", "Alt+Return", "PageUp"
     void keyDown(const std::string& name); // a key held: "Control"
     void keyUp(const std::string& name);
+    // The keys went to a dialog, a menu or another window: a skip stops, and a Ctrl held now
+    // is no longer held here (its release goes elsewhere).
+    void keysLost();
     // A gamepad button ("A", "DpadUp", "RightShoulder"), pressed or let go.
     void pad(const std::string& button, bool down);
     // The kind of the pad pressed last, for the names of its buttons.

@@ -19,5 +19,8 @@ void MusicStop_Click(Window& w);
 
 // The replay of the scene shown in the list, from its start mark.
 void StartReplay(Window& w);
+// Leaves a replay before its end mark, back to the scene list at the scene replayed (the
+// title when the list can no longer be read).
+void LeaveReplay(Window& w);
 
 } // namespace teien

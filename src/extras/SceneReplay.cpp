@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FileError.h"
+#include "app/Startup.h"
 #include "app/Window.h"
 #include "extras/RoomBlocks.h"
 #include "extras/Rooms.h"
 #include "media/Sound.h"
 #include "platform/Sjis.h"
+#include "scenario/Dispatcher.h"
 #include "scenario/PageReader.h"
 #include "scenario/Records.h"
 #include "screens/ModeSelect.h"
@@ -80,6 +82,28 @@ void StartReplay(Window& w) {
     }
     // Left True, it would make a later story ignore its choices.
     st.Loading = False;
+}
+
+void LeaveReplay(Window& w) {
+    auto& st = w.st;
+    if (st.GameMode != True || st.SceneMode != True) return;
+    const auto number = st.SceneNumber;
+    const auto index = st.SceneIndex;
+    // What the end mark leaves goes as it does there: the arrow, the scenario, the sounds.
+    w.imgAhead.visible = w.imgAhead.enabled = false;
+    CloseScenario(w);
+    SEStop(w);
+    if (st.MidiOpen == True) BgmStop(w);
+    OpenSceneList(w);
+    if (st.SceneMode != True || st.GameMode == True) {
+        EndStory(w);
+        return;
+    }
+    st.SceneNumber = number;
+    st.SceneIndex = index;
+    showTitle(w);
+    // The list plays the title theme, as when it is opened from the title.
+    StartTitleTheme(w);
 }
 
 } // namespace teien

@@ -44,9 +44,7 @@ void LoadSlot(Window& w, int slot) {
     }
     auto& st = w.st;
     CloseScenario(w);
-    st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = st.TitleMode = False;
-    st.GameMode = True;
-    ModeSelect(w);
+    EnterStory(w);
     st.Loading = True;
     w.loadPictureOrKeep(w.Picture1, w.appPath() + "\\data\\nowload.jpg");
     SEStop(w);

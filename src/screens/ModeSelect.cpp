@@ -19,6 +19,11 @@ void extrasButtons(Window& w, bool on) {
         show(*c, on);
 }
 
+void hideVideo(Window& w) {
+    w.enableTimer(w.Timer3, false); // the loop would open it again
+    if (w.MMControl1.mode() != MultimediaControl::kModeNotOpen) w.MMControl1.setCommand("Close");
+}
+
 std::array<Control*, 7> titleButtons(Window& w) {
     return {&w.NewGameImage, &w.LoadGameImage, &w.CGImage, &w.SceneImage,
             &w.MusicImage,   &w.AnimeImage,    &w.EndImage};
@@ -118,6 +123,8 @@ void StartTitleTheme(Window& w) {
 
 void ModeSelect(Window& w) {
     const auto& st = w.st;
+    // A video belongs to the story that played it: no other screen is laid out under its frames.
+    if (st.TitleMode == True || st.GameMode != True) hideVideo(w);
     if (st.TitleMode == True)
         titleLayout(w);
     else if (st.GameMode == True)
@@ -132,6 +139,23 @@ void ModeSelect(Window& w) {
         extraLayout(w, false, false, true);
     else if (st.AnimeMode == True)
         extraLayout(w, false, false, false);
+}
+
+void EnterStory(Window& w) {
+    auto& st = w.st;
+    if (st.AnimeMode == True) {
+        w.MMControl1.setCommand("Stop");
+        w.MMControl1.setCommand("Close");
+    }
+    if (st.GalleryMode == True) {
+        show(w.Label2, false);
+        w.Shape1.visible = false;
+        show(w.Label1, true);
+    }
+    st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = st.TitleMode = st.AnimeMode =
+        False;
+    st.GameMode = True;
+    ModeSelect(w);
 }
 
 } // namespace teien

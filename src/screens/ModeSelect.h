@@ -10,6 +10,10 @@ class Window;
 // Lays the window out for the first mode flag set: title, story, load screen, gallery, music
 // room, scene replay, animation room.
 void ModeSelect(Window& w);
+// The story's mode flags and layout, from whatever screen is shown, as the title's new game
+// sets them; what an extra leaves up goes with it (the gallery's page number and frame, the
+// animation room's video).
+void EnterStory(Window& w);
 // The game path of the title theme, which every title screen plays.
 std::string TitleTheme(const Window& w);
 // The title theme. A theme that cannot be played leaves the title silent, with a warning.

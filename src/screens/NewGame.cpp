@@ -38,6 +38,9 @@ void NewGame_Click(Window& w) {
     for (auto& m : w.imgSel)
         m.visible = m.enabled = false;
     CloseScenario(w);
+    // Chosen on the title, the load screen or an extra, the story takes the window as the
+    // title's own button gives it.
+    EnterStory(w);
     w.imgAhead.enabled = w.imgAhead.visible = true;
     SEStop(w);
     BgmStop(w);

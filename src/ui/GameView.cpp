@@ -353,4 +353,9 @@ void GameView::keyReleaseEvent(QKeyEvent* e) {
     }
 }
 
+void GameView::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    if (keysLost) keysLost();
+}
+
 } // namespace teien

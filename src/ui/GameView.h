@@ -45,6 +45,8 @@ class GameView : public QWidget {
     // Runs once, from the event loop, after the first picture has been painted: for what the
     // first picture need not wait for.
     std::function<void()> afterFirstPaint;
+    // The keys went elsewhere: a dialog, a menu or another window.
+    std::function<void()> keysLost;
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,6 +56,7 @@ class GameView : public QWidget {
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; } // Tab is the skip key
 
   private:

@@ -71,6 +71,12 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     view_->atTopEdge = [this] {
         if (isFullScreen()) menuBar()->show();
     };
+    // Ctrl's release may never come back from where the keys went.
+    view_->keysLost = [this] {
+        if (session_->window.ended()) return;
+        session_->reader->keysLost();
+        afterEvent();
+    };
     menuBar()->installEventFilter(this);
     // Seen before the menu bar's own handling of Alt, which would only half open it.
     qApp->installEventFilter(this);
@@ -185,6 +191,8 @@ void MainWindow::startSpeech() {
 }
 
 MainWindow::~MainWindow() {
+    // Closing the window takes the focus from the view after the session is gone.
+    view_->keysLost = nullptr;
     session_->reader->setFeed(nullptr);
     // The engine's threads stop with it, before anything they would wake is gone.
     session_.reset();
@@ -294,6 +302,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == menuBar() && event->type() == QEvent::Leave)
         QTimer::singleShot(0, this, [this] { hideMenuBarInFullscreen(); });
     const bool press = event->type() == QEvent::KeyPress;
+    // Escape in one of the bar's own menus closes the bar whole, not back to a highlighted
+    // entry that would keep the keys from the game.
+    if (press && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !closingBar_)
+        for (const auto& [item, menu] : menus_)
+            if (!item->parent && watched == menu) {
+                closeMenuBar();
+                return true;
+            }
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    const bool mine = widget && widget->window() == this;
+    const bool barShown = menuBar()->activeAction() && !QApplication::activePopupWidget();
+    if (mine && barShown && !closingBar_ && event->type() == QEvent::MouseButtonPress &&
+        watched != menuBar())
+        closeMenuBar();
     if ((press || event->type() == QEvent::KeyRelease) && QApplication::activeWindow() == this &&
         !QApplication::activePopupWidget()) {
         // Alt pressed and let go with nothing between opens the menu bar, as F10 does.
@@ -303,14 +325,59 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         } else if (!key->isAutoRepeat()) {
             if (press) {
                 altAlone_ = true;
+                // Asked now: Qt's own handling of the release highlights an entry first.
+                altClosesBar_ = barShown;
             } else if (std::exchange(altAlone_, false) && session_ && !inMessageBox_) {
-                session_->reader->key("F10");
-                afterEvent();
+                if (altClosesBar_) {
+                    closeMenuBar();
+                } else {
+                    session_->reader->key("F10");
+                    afterEvent();
+                }
             }
             return true;
         }
+        if (press && mine && barShown && !closingBar_) return menuBarKey(*key);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::menuBarKey(const QKeyEvent& key) {
+    QMenuBar* bar = menuBar();
+    QAction* at = bar->activeAction();
+    const int k = key.key();
+    const bool choose = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space;
+    if (k == Qt::Key_Left || k == Qt::Key_Right) {
+        const QList<QAction*> all = bar->actions();
+        const qsizetype n = all.size(), from = all.indexOf(at);
+        for (qsizetype step = 1; step < n; ++step) {
+            QAction* next = all[((from + (k == Qt::Key_Right ? step : -step)) % n + n) % n];
+            if (next->isEnabled() && next->isVisible() && !next->isSeparator()) {
+                bar->setActiveAction(next); // a menu opens under it
+                break;
+            }
+        }
+    } else if (choose || k == Qt::Key_Up || k == Qt::Key_Down) {
+        if (at->menu()) {
+            bar->setActiveAction(at);
+        } else if (choose) {
+            closeMenuBar();
+            at->trigger();
+        }
+    } else if (k == Qt::Key_Escape || k == Qt::Key_F10) {
+        closeMenuBar();
+    }
+    return true;
+}
+
+void MainWindow::closeMenuBar() {
+    // Cancel is the one public way to leave the bar with no entry current and no keyboard mode.
+    closingBar_ = true;
+    QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(menuBar(), &cancel);
+    closingBar_ = false;
+    if (view_ && isActiveWindow()) view_->setFocus(Qt::OtherFocusReason);
+    hideMenuBarInFullscreen();
 }
 
 bool MainWindow::askQuit() {

@@ -8,6 +8,7 @@
 #include "comforts/Reader.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QTimer>
 #include <fstream>
@@ -80,6 +81,11 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     void startFeed();
     // In fullscreen the menu bar is hidden until it is asked for.
     void hideMenuBarInFullscreen();
+    // While the bar shows an entry with no menu open under it, every key is the bar's: the
+    // arrows move along it, Return chooses, Escape, F10 and Alt close it.
+    bool menuBarKey(const QKeyEvent& key);
+    // Closes the bar and any menu of it, leaving nothing highlighted and the keys to the game.
+    void closeMenuBar();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void padButton(const std::string& button, bool down);
     void fireTimers();
@@ -108,7 +114,9 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     bool settingsWarned_ = false;
     bool inMessageBox_ = false;
     bool wakeDeferred_ = false;
-    bool altAlone_ = false; // Alt went down and no other key since
+    bool altAlone_ = false;     // Alt went down and no other key since
+    bool altClosesBar_ = false; // the bar was shown when Alt went down
+    bool closingBar_ = false;
 };
 
 } // namespace teien

@@ -191,6 +191,20 @@ TEST(Comforts, SkipPassesReadTextAndStops) {
     EXPECT_EQ(k.starting("skip stop input").size(), 2u);
 }
 
+TEST(Comforts, CtrlJoinedByAnotherKeyIsAChordNotASkip) {
+    // On a page already read, Ctrl held alone would skip on to the first page not yet read.
+    for (const char* chord : {"Ctrl+Comma", "Ctrl+Z", "Ctrl+Return"}) {
+        TempGame game;
+        auto r = play(game, std::string("key Enter\nkey Enter\nmenu システム/ニューゲーム\n"
+                                        "keydown Control\nkey ") +
+                                chord +
+                                "\nwait 1000\nkeyup Control\n"
+                                "expect Label1 caption \"一頁\\r\\n\"\n");
+        ASSERT_EQ(r.status, 0) << chord << r.errors;
+        EXPECT_FALSE(r.has("skip start")) << chord;
+    }
+}
+
 TEST(Comforts, AKeyThatEndsAModeAtAChoiceStillPicks) {
     for (const char* pick : {"key 2", "key Down\nkey Down\nkey Return"}) {
         TempGame game;

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extras/ExtrasSupport.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace teien::test;
 
@@ -126,4 +128,67 @@ TEST(SceneReplay, BadSceneListIsReportedAndTheTitleStays) {
         EXPECT_NE(boxes[0].find(c.fault), std::string::npos) << c.name << ": " << boxes[0];
         EXPECT_NE(r.trace.back(), "exit") << c.name;
     }
+}
+
+TEST(SceneReplay, AVideoOfTheReplayLeavesNoFrameOnTheTitle) {
+    TempGame game;
+    writeGame(game, ".h 1\n.g avi\\colors.mpg\n場面\n.\n.h 2\n");
+    std::filesystem::create_directories(game / "avi");
+    std::filesystem::copy_file(std::filesystem::path(TEIEN_TEST_DATA) / "media/colors.mpg",
+                               game / "avi/colors.mpg");
+    // The end mark is read while the video still plays: the title is laid out under it.
+    auto r = runScript(game, kOpen + "click MusicPlay\nwait 100\nclick imgAhead\n"
+                                     "expect SceneImage visible 1\nscreenshot laid-out.png\n"
+                                     "wait 1500\nscreenshot later.png\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const QImage laidOut(QString::fromStdString((game / "laid-out.png").string()));
+    const QImage later(QString::fromStdString((game / "later.png").string()));
+    ASSERT_FALSE(laidOut.isNull());
+    // The video's 160 × 120 corner of the picture area, from 10, 10.
+    EXPECT_TRUE(later.copy(10, 10, 160, 120) == laidOut.copy(10, 10, 160, 120))
+        << "a frame of the video was drawn over the title";
+}
+
+TEST(SceneReplay, TheComfortMenuLeavesAReplayForTheSceneList) {
+    TempGame game;
+    writeGame(game);
+    std::ostringstream trace;
+    teien::ScriptRunner::Options options;
+    options.session.game = game.dir();
+    options.session.readFolder = game.readFolder();
+    options.trace = &trace;
+    teien::ScriptRunner runner(options);
+    const auto offered = [&] {
+        for (const auto& e : runner.reader().menu())
+            if (e.id == "leave-replay") return true;
+        return false;
+    };
+    ASSERT_EQ(runner.run(teien::parseScript(kOpen + "click MusicGo\nclick MusicGo\n")), 0);
+    EXPECT_FALSE(offered()); // the list is no replay
+    auto& w = runner.window();
+    const auto click = [&](const teien::Control& c) {
+        runner.reader().click(c.absLeft() + c.width / 2, c.absTop() + c.height / 2);
+    };
+    click(w.MusicPlay);
+    ASSERT_EQ(w.Label1.caption, "三の場面\r\n");
+    ASSERT_TRUE(offered());
+    runner.reader().choose("leave-replay");
+    // Back at the list, on the scene replayed, with the list's own theme.
+    EXPECT_TRUE(w.MusicPlay.visible);
+    EXPECT_FALSE(w.imgAhead.visible);
+    EXPECT_FALSE(w.SceneImage.visible);
+    EXPECT_EQ(w.Label1.caption, "三");
+    EXPECT_EQ(w.Picture1.picturePath, "%GAME%\\Data\\題名.jpg");
+    EXPECT_FALSE(w.scenario.has_value());
+    EXPECT_FALSE(offered());
+    const std::string traced = trace.str();
+    const auto left = traced.find("leave replay");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_NE(traced.find("mci Play MIDI1 from 0 notify", left), std::string::npos);
+    // The scene replays again from the list; SystemBack goes to the title.
+    click(w.MusicPlay);
+    EXPECT_EQ(w.Label1.caption, "三の場面\r\n");
+    runner.reader().choose("leave-replay");
+    click(w.SystemBack);
+    EXPECT_TRUE(w.SceneImage.visible);
 }

@@ -85,6 +85,7 @@ TEST(ComfortMenu, EveryCaptionHasItsJapaneseText) {
         {captions::kEffects, "効果音"},
         {captions::kVoice, "音声"},
         {captions::kMute, "ミュート"},
+        {"Leave the replay", "回想を終わる"}, // shown in a scene replay only
     };
     for (const auto& [caption, japanese] : all)
         EXPECT_EQ(ComfortText(caption).toStdString(), japanese) << caption;

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Teien developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the tests of the real window in an X server with a window manager (openbox), where faults
-# that the offscreen platform hides come out: dialogs opened twice, fullscreen and back, boxes.
+# that the offscreen platform hides come out: dialogs opened twice, fullscreen and back, boxes,
+# where the keys go.
 set -euo pipefail
 tests="$1"
 fifo="$(mktemp -d)"
@@ -15,4 +16,4 @@ export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 0.5
-"$tests" --gtest_filter='WindowComforts.EveryDialogAndMenuEntryOpensTwice:WindowComforts.LeavingFullscreen*:WindowComforts.QuittingMidStory*:WindowComforts.TheFocusFrame*:WindowComforts.APadWorksTheSettingsDialog'
+"$tests" --gtest_filter='WindowComforts.EveryDialogAndMenuEntryOpensTwice:WindowComforts.LeavingFullscreen*:WindowComforts.QuittingMidStory*:WindowComforts.TheFocusFrame*:WindowComforts.APadWorksTheSettingsDialog:WindowComforts.CtrlComma*:WindowComforts.ADialog*:WindowComforts.TheMenuBarByKeys*'

@@ -25,6 +25,7 @@
 #include <QWebSocket>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -463,4 +464,123 @@ TEST(WindowComforts, ATexthookerPageReadsThePagesAsTheyAreShown) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 5000));
     EXPECT_EQ(received, (QStringList{QString::fromUtf8("一頁"), QString::fromUtf8("二頁　です"),
                                      QString::fromUtf8("一頁")}));
+}
+
+TEST(WindowComforts, CtrlCommaOpensTheSettingsAndSkipsNothing) {
+    OpenWindow o("一頁\n.\n二頁\n.\n三頁\n.\n");
+    o.toFirstPage();
+    QTest::keyClick(o.view, Qt::Key_Space);
+    QTest::keyClick(o.view, Qt::Key_Space);
+    Window& w = o.window->session().window;
+    w.chooseMenu(w.NewGame);
+    o.window->afterEvent();
+    ASSERT_EQ(o.text(), "一頁\r\n"); // read before: Ctrl held alone would skip it
+    QTest::keyPress(o.view, Qt::Key_Control);
+    // The comma alone: Ctrl stays down, and its release goes to the dialog.
+    QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, Qt::ControlModifier, QStringLiteral(","));
+    QApplication::sendEvent(o.view, &comma);
+    QTest::qWait(400); // twice the hold that starts a skip
+    EXPECT_EQ(o.text(), "一頁\r\n");
+    EXPECT_EQ(o.reader().skipMode(), comforts::SkipMode::Off);
+    QDialog* settings = o.window->findChild<QDialog*>("settings");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    QTest::keyRelease(settings, Qt::Key_Control);
+    closeWhatOpened(*o.window);
+}
+
+TEST(WindowComforts, ADialogAMenuOrAnotherWindowStopsASkipAtOnce) {
+    std::string story;
+    for (int i = 1; i <= 200; ++i)
+        story += std::to_string(i) + "\n.\n";
+    struct Case {
+        const char* name;
+        std::function<void(OpenWindow&)> open;
+    };
+    QWidget other;
+    const Case cases[] = {
+        {"a dialog", [](OpenWindow& o) { o.reader().choose("volume"); }},
+        {"a menu", [](OpenWindow& o) { o.window->showComfortMenu(); }},
+        {"another window",
+         [&other](OpenWindow&) {
+             other.show();
+             other.activateWindow();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWindow o(story);
+        o.toFirstPage();
+        o.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
+        o.view->setFocus();
+        comforts::Settings all = o.reader().settings();
+        all.skipUnread = true;
+        o.reader().changeSettings(all);
+        QTest::keyClick(o.view, Qt::Key_Tab);
+        ASSERT_EQ(o.reader().skipMode(), comforts::SkipMode::All);
+        c.open(o);
+        o.window->afterEvent();
+        // Skipping all 200 pages takes six seconds: it stops as soon as the keys go elsewhere.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return QApplication::activePopupWidget() ||
+                       QApplication::activeWindow() != o.window.get();
+            },
+            2000));
+        EXPECT_EQ(o.reader().skipMode(), comforts::SkipMode::Off);
+        EXPECT_NE(o.text(), "200\r\n");
+        other.hide();
+        closeWhatOpened(*o.window);
+    }
+}
+
+TEST(WindowComforts, TheMenuBarByKeysKeepsTheKeysAndLeavesNothingActiveWhenItCloses) {
+    OpenWindow o;
+    QTest::qWait(3300);
+    QMenuBar* bar = o.window->menuBar();
+    const auto press = [&](Qt::Key key) {
+        // Where a real key goes: the open menu, else the widget with the focus.
+        QWidget* to = QApplication::activePopupWidget();
+        if (!to) to = QApplication::focusWidget();
+        if (!to) to = o.view;
+        QTest::keyClick(to, key);
+    };
+    const auto activate = [&] {
+        o.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
+        o.view->setFocus();
+    };
+    activate();
+    Window& w = o.window->session().window;
+    // "システム" is shut on the first title: F10 opens "設定", Right goes to the version entry.
+    press(Qt::Key_F10);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    press(Qt::Key_Right);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), QString::fromUtf8("バージョン情報"));
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(o.reader().screenFocus(), ""); // the title's focus did not move
+    press(Qt::Key_Return);
+    EXPECT_NE(w.st.LoadMode, True);
+    EXPECT_TRUE(w.frmAbout.loaded); // Return chose the highlighted entry
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    auto* about = o.window->findChild<QDialog*>("frmAbout");
+    ASSERT_NE(about, nullptr);
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTest::qWait(20);
+    // Alt opens the bar as F10 does; Escape closes it whole.
+    activate();
+    QTest::keyPress(o.view, Qt::Key_Alt);
+    QTest::keyRelease(o.view, Qt::Key_Alt);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_FALSE(bar->hasFocus());
+    press(Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(o.reader().screenFocus(), "NewGameImage"); // the game has the keys again
 }
