@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace teien {
@@ -88,3 +89,18 @@ TEST(VolumeDialog, SpeaksTheSystemsLanguage) {
 }
 
 } // namespace
+
+TEST(VolumeDialog, TheSliderWithTheKeyboardFocusShowsIt) {
+    test::ensureApp();
+    VolumeDialog dialog({30, 60, 90, false}, {}, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* music = dialog.findChild<QSlider*>("music");
+    auto* effects = dialog.findChild<QSlider*>("effects");
+    effects->setFocus(Qt::TabFocusReason);
+    const QImage without = music->grab().toImage();
+    QTest::keyClick(effects, Qt::Key_Backtab);
+    ASSERT_TRUE(music->hasFocus());
+    EXPECT_NE(music->grab().toImage(), without);
+}
