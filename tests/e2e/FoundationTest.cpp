@@ -234,8 +234,8 @@ TEST(Foundation, TheFirstTitleShowsTheGamesOwnButtonsAsEveryLaterOneDoes) {
     const std::pair<const char*, QRect> buttons[] = {
         {"NewGameImage", {186, 306, 211, 26}}, {"LoadGameImage", {186, 330, 211, 26}},
         {"CGImage", {186, 354, 211, 26}},      {"SceneImage", {186, 378, 211, 26}},
-        {"MusicImage", {186, 402, 211, 26}},
-        {"AnimeImage", {186, 426, 211, 26}},   {"EndImage", {186, 450, 211, 26}}};
+        {"MusicImage", {186, 402, 211, 26}},   {"AnimeImage", {186, 426, 211, 26}},
+        {"EndImage", {186, 450, 211, 26}}};
     const auto region = [](const TempGame& game, const char* file, QRect r) {
         return QImage(QString::fromStdString((game / file).string())).copy(r);
     };
@@ -253,7 +253,11 @@ TEST(Foundation, TheFirstTitleShowsTheGamesOwnButtonsAsEveryLaterOneDoes) {
     std::filesystem::remove(game / "Data/NewGame.bmp");
     r = runScript(game, "wait 3000\nscreenshot first.png\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(region(game, "first.png", buttons[0].second),
-              art::button(art::Button::NewGame).convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(region(game, "first.png", buttons[1].second), region(game, "later.png", buttons[1].second));
+    // The button below covers its last two rows.
+    const QRect uncovered(0, 0, 211, 24);
+    EXPECT_EQ(
+        region(game, "first.png", uncovered.translated(buttons[0].second.topLeft())),
+        art::button(art::Button::NewGame).convertToFormat(QImage::Format_RGB32).copy(uncovered));
+    EXPECT_EQ(region(game, "first.png", buttons[1].second),
+              region(game, "later.png", buttons[1].second));
 }

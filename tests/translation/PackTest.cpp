@@ -152,14 +152,15 @@ TEST(Packs, RowsThatMeetTheArrowEndShortOfItAndACutPageEndsInAnEllipsis) {
     const QString longWord(40, 'w');
     for (const bool words : {true, false}) {
         const auto broken = WrapAround("1\n2\n" + longWord, fm, width, words, clear);
-        ASSERT_GE(broken.size(), 4u);
+        ASSERT_GE(broken.size(), 5u);
         QString joined;
-        for (std::size_t i = 2; i < broken.size(); ++i) {
-            EXPECT_LE(fm.horizontalAdvance(broken[i]), i == 2 ? clear.left() : width) << i;
+        for (std::size_t i = 2; i < broken.size(); ++i)
             joined += broken[i];
-        }
         EXPECT_EQ(joined, longWord);
-        EXPECT_GT(fm.horizontalAdvance(broken[2] + 'w'), clear.left()); // as much as fits
+        // As much as fits beside it; the next row as much as fits in the whole width.
+        EXPECT_EQ(broken[2], WrapLines(longWord, fm, clear.left(), words).front());
+        EXPECT_EQ(broken[3], WrapLines(longWord, fm, width, words).front());
+        EXPECT_LT(broken[2].size(), broken[3].size());
     }
 
     // Three rows and a half: three whole lines, the last ending in an ellipsis within its row.

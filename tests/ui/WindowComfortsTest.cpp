@@ -319,14 +319,19 @@ TEST(WindowComforts, LoadingMidStoryTellsThatTheStoryIsKept) {
     OpenWindow o;
     o.toFirstPage();
     QTest::keyClick(o.view, Qt::Key_F5);
+    QTest::qWait(50);
     QString asked;
-    QTimer::singleShot(100, [&asked] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        asked = box->text();
-        box->button(QMessageBox::No)->click();
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QMessageBox* box : o.window->findChildren<QMessageBox*>())
+            if (box->isVisible()) {
+                asked = box->text();
+                box->button(QMessageBox::No)->click();
+            }
     });
+    answer.start(50);
     QTest::keyClick(o.view, Qt::Key_F9);
+    answer.stop();
     EXPECT_EQ(asked.toStdString(), "Load this save? The story under way is kept in an automatic "
                                    "save: Continue takes you back to it.");
 }
