@@ -160,7 +160,8 @@ void Reader::screenshot() {
     // Where to find it: the folder, the home folder written as ~.
     QString where = QFile::decodeName(QByteArray::fromStdString(folder.string()));
     const QString home = QDir::homePath();
-    if (where.startsWith(home + QLatin1Char('/'))) where = QLatin1Char('~') + where.mid(home.size());
+    if (where.startsWith(home + QLatin1Char('/')))
+        where = QLatin1Char('~') + where.mid(home.size());
     notice(QCoreApplication::translate("Comforts", "Screenshot saved in %1: %2")
                .arg(where, QFile::decodeName(QByteArray::fromStdString(file.filename().string())))
                .toStdString());

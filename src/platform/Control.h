@@ -39,7 +39,7 @@ struct Control {
     // when more did not fit; the game's own labels are drawn as the old ones were.
     QRect keepClear;
     bool fitLines = false;
-    int border = 0;         // picture boxes: the sunken border's width
+    int border = 0; // picture boxes: the sunken border's width
     // Images and picture boxes: what is shown. A picture box keeps a persistent image that
     // drawing writes into.
     QImage picture;

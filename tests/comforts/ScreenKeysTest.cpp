@@ -151,9 +151,9 @@ TEST(ScreenKeys, ALockedExtraIsNamedAsItIsShown) {
         runScript(game, "option read-aloud 1\nwait 3000\nkey Down\nkey Down\nkey Down\nkey Down\n"
                         "key Down\nkey Down\nkey Down\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    const std::vector<std::string> expected = {
-        "speak \"New game\"",     "speak \"Load game\"",  "speak \"CG mode\"",
-        "speak \"??? (locked)\"", "speak \"Music room\"", "speak \"??? (locked)\"",
-        "speak \"Quit\""};
+    const std::vector<std::string> expected = {"speak \"New game\"",   "speak \"Load game\"",
+                                               "speak \"CG mode\"",    "speak \"??? (locked)\"",
+                                               "speak \"Music room\"", "speak \"??? (locked)\"",
+                                               "speak \"Quit\""};
     EXPECT_EQ(r.starting("speak "), expected);
 }

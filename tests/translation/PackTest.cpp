@@ -3,8 +3,8 @@
 // Translation packs as files: where they are found, which one a player gets first, the choice
 // kept per game, what --check finds in one, and how translated lines break.
 #include "translation/Pack.h"
-#include "check/Checker.h"
 #include "app/Window.h"
+#include "check/Checker.h"
 #include "platform/Render.h"
 #include "platform/TextLayout.h"
 #include "platform/TextWrap.h"

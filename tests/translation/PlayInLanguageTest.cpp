@@ -121,8 +121,8 @@ TEST(PlayInLanguage, TheLastLineEndsShortOfTheArrowAndACutPageShowsAnEllipsis) {
     TempGame game;
     game.write("datafile", test::gameText(kStory));
     const std::string under = lineUnderTheArrow();
-    game.write("translations/en/text.po", kHeader + entry("一頁", "1\\n2\\n" + under) +
-                                              entry("二頁", "1\\n2\\n3\\nfour"));
+    game.write("translations/en/text.po",
+               kHeader + entry("一頁", "1\\n2\\n" + under) + entry("二頁", "1\\n2\\n3\\nfour"));
     const RunResult r =
         runScript(game, "option language en\nwait 3000\nclick NewGameImage\ndump\nkey Enter\n"
                         "dump\nscreenshot cut.png\n");
@@ -131,8 +131,8 @@ TEST(PlayInLanguage, TheLastLineEndsShortOfTheArrowAndACutPageShowsAnEllipsis) {
     const auto cut = under.rfind(' ');
     const auto view = r.starting("view text ");
     ASSERT_EQ(view.size(), 2u);
-    EXPECT_EQ(view[0], "view text \"1\\n2\\n" + under.substr(0, cut) + "\\n" +
-                           under.substr(cut + 1) + "\"");
+    EXPECT_EQ(view[0],
+              "view text \"1\\n2\\n" + under.substr(0, cut) + "\\n" + under.substr(cut + 1) + "\"");
     // A page longer than the text window shows whole lines only, never half of one.
     QFont f("DejaVu Sans");
     f.setPixelSize(24);
