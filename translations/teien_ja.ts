@@ -64,6 +64,10 @@
         <translation>ミュート</translation>
     </message>
     <message>
+        <source>Fit: as the screen suits</source>
+        <translation>フィット：画面に合わせて</translation>
+    </message>
+    <message>
         <source>Fit: whole scale</source>
         <translation>フィット：整数倍</translation>
     </message>
@@ -100,8 +104,8 @@
         <translation>読み上げには音声エンジンと声が必要ですが、見つかりませんでした。speech-dispatcher と espeak-ng をインストールしてください。</translation>
     </message>
     <message>
-        <source>Screenshot saved: %1</source>
-        <translation>スクリーンショットを保存しました：%1</translation>
+        <source>Screenshot saved in %1: %2</source>
+        <translation>スクリーンショットを %1 に保存しました：%2</translation>
     </message>
     <message>
         <source>Quit the game? What has not been saved will be lost.</source>
@@ -174,6 +178,10 @@
     <message>
         <source>CG %1 (not seen yet)</source>
         <translation>CG %1（未見）</translation>
+    </message>
+    <message>
+        <source>??? (locked)</source>
+        <translation>？？？（未開放）</translation>
     </message>
     <message>
         <source>Auto: wait after a page</source>
@@ -352,8 +360,8 @@
         <translation>オートセーブはまだありません</translation>
     </message>
     <message>
-        <source>Load this save? The story under way will be left where it is.</source>
-        <translation>このセーブをロードしますか？ 進行中の物語はここで中断されます。</translation>
+        <source>Load this save? The story under way is kept in an automatic save: Continue takes you back to it.</source>
+        <translation>このセーブをロードしますか？ 進行中の物語はオートセーブに残ります（「続きから」で戻れます）。</translation>
     </message>
 </context>
 </TS>

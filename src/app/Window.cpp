@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "platform/DesignArt.h"
 #include "platform/Sjis.h"
+#include "screens/TitleArt.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,6 +20,10 @@ constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr int kText18 = 24;   // 18 point at 96 dpi
 constexpr int kText2175 = 29; // 21.75 point at 96 dpi
+
+void placeAhead(Control& c) {
+    place(c, "imgAhead", ControlKind::Image, 600, 552, 32, 32);
+}
 
 void design(Control& c, const QImage& img) {
     c.picture = img;
@@ -46,6 +51,7 @@ Window::Window(GameFolder& f, Host& h, MediaEngine& m)
           [this](const std::string& line) { trace(line); }) {
     prefetchPicture(OpeningPicture(*this));
     layOut();
+    DrawTitleButtonsFromGame(*this);
     buildMenus();
     media.mci().onTrackEnd = nullptr;
 }
@@ -54,6 +60,9 @@ Control DesignTextWindow() {
     Control c;
     place(c, "Label1", ControlKind::Label, 8, 496, 645, 105);
     c.font.pixelSize = kText18;
+    Control ahead;
+    placeAhead(ahead);
+    c.keepClear = QRect(ahead.left, ahead.top, ahead.width, ahead.height);
     return c;
 }
 
@@ -73,7 +82,7 @@ void Window::layOut() {
     place(imgSel[0], "imgSel(0)", K::Image, 632, 504, 32, 32);
     place(imgSel[1], "imgSel(1)", K::Image, 632, 552, 32, 32);
     Label1 = DesignTextWindow();
-    place(imgAhead, "imgAhead", K::Image, 600, 552, 32, 32);
+    placeAhead(imgAhead);
     place(CGGo, "CGGo", K::Image, 368, 528, 32, 32);
     place(CGBack, "CGBack", K::Image, 240, 528, 32, 32);
     place(MusicPlay, "MusicPlay", K::Image, 400, 528, 32, 32);

@@ -57,7 +57,7 @@ struct Playing {
 };
 
 // The text window and a choice caption as the design places them: where text is laid out
-// without a window.
+// without a window. The text window keeps clear of the advance arrow over its corner.
 Control DesignTextWindow();
 Control DesignCaption(int index);
 
@@ -136,6 +136,8 @@ class Window {
     std::function<void()> onScenarioOpened;
     // The file to show instead of a game picture (a translation's), or empty.
     std::function<std::filesystem::path(const std::string& gamePath)> pictureFor;
+    // The controls whose design picture was drawn from a game picture, by name: that game path.
+    std::map<std::string, std::string> designDrawnFrom;
     std::function<void()> onBox;
     std::function<void()> afterEvent;
     // The program is about to end (nothing of the game may run in it).

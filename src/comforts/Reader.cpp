@@ -703,6 +703,7 @@ void Reader::middleClick(int, int) {
 
 std::vector<MenuEntry> Reader::menu() const {
     const bool inStory = story();
+    const Fit fitSet = settings_.fullscreenFit;
     const auto item = [](const char* id, const char* caption, const char* key, bool checkable,
                          bool checked, bool enabled) {
         return MenuEntry{id, caption, key, checkable, checked, enabled, {}, nullptr};
@@ -714,9 +715,11 @@ std::vector<MenuEntry> Reader::menu() const {
         item("auto", "Auto", "A", true, auto_, inStory),
         item("hide", "Hide text", "H", true, hidden_, inStory),
         item("fullscreen", "Fullscreen", "F11", true, settings_.fullscreen, true),
-        item("fit-whole", "Fit: whole scale", "", true, fit() == Fit::Whole, true),
-        item("fit-smooth", "Fit: fill smoothly", "", true, fit() == Fit::Smooth, true),
-        item("fit-sharp", "Fit: sharp fill", "", true, fit() == Fit::Sharp, true),
+        // The setting as it is, auto included: what auto picks shows in fullscreen.
+        item("fit-auto", "Fit: as the screen suits", "", true, fitSet == Fit::Auto, true),
+        item("fit-whole", "Fit: whole scale", "", true, fitSet == Fit::Whole, true),
+        item("fit-smooth", "Fit: fill smoothly", "", true, fitSet == Fit::Smooth, true),
+        item("fit-sharp", "Fit: sharp fill", "", true, fitSet == Fit::Sharp, true),
         item("volume", "Volume…", "", false, false, true),
         item("settings", "Settings…", "Ctrl+,", false, false, true),
         item("click-advance", "Click to read on", "", true, settings_.clickAdvances, true),
@@ -822,9 +825,10 @@ void Reader::choose(const std::string& id) {
         host_.showVolume();
     } else if (id == "settings") {
         host_.showSettings();
-    } else if (id == "fit-whole" || id == "fit-smooth" || id == "fit-sharp") {
+    } else if (id == "fit-auto" || id == "fit-whole" || id == "fit-smooth" || id == "fit-sharp") {
         Settings s = settings_;
-        s.fullscreenFit = id == "fit-whole"    ? Fit::Whole
+        s.fullscreenFit = id == "fit-auto"     ? Fit::Auto
+                          : id == "fit-whole"  ? Fit::Whole
                           : id == "fit-smooth" ? Fit::Smooth
                                                : Fit::Sharp;
         changeSettings(s);

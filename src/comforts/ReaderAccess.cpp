@@ -13,6 +13,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 namespace teien::comforts {
 
@@ -155,8 +157,13 @@ void Reader::screenshot() {
     }
     w_.trace("shot " + file.string());
     host_.screenshotSaved(file);
-    notice(QCoreApplication::translate("Comforts", "Screenshot saved: %1")
-               .arg(QString::fromStdString(file.filename().string()))
+    // Where to find it: the folder, the home folder written as ~.
+    QString where = QFile::decodeName(QByteArray::fromStdString(folder.string()));
+    const QString home = QDir::homePath();
+    if (where.startsWith(home + QLatin1Char('/')))
+        where = QLatin1Char('~') + where.mid(home.size());
+    notice(QCoreApplication::translate("Comforts", "Screenshot saved in %1: %2")
+               .arg(where, QFile::decodeName(QByteArray::fromStdString(file.filename().string())))
                .toStdString());
 }
 
@@ -178,6 +185,7 @@ Readout Reader::readout() const {
         r.buttons = !targets.empty();
         for (std::size_t i = 0; i < targets.size(); ++i) {
             r.choices.push_back(SpokenName(w_, targets[i]));
+            r.locked.push_back(LockedExtra(w_, targets[i]) > 0);
             if (targets[i].name == screenFocus_) r.focus = int(i);
         }
         return r;

@@ -99,7 +99,9 @@ void Reader::pushTranslated(std::vector<Control*>& out, Control* c) {
     if (translation_ && c->picturePath == "design") {
         const auto art = designArt_.find(c->picture.cacheKey());
         if (art != designArt_.end()) {
-            const QImage& redrawn = translation_->designPicture(art->second);
+            const auto from = w_.designDrawnFrom.find(art->second);
+            const QImage& redrawn = translation_->designPicture(
+                art->second, from == w_.designDrawnFrom.end() ? std::string() : from->second);
             if (!redrawn.isNull()) {
                 drawnPictures_.push_back(*c);
                 drawnPictures_.back().picture = redrawn;

@@ -13,7 +13,8 @@ struct Readout {
     // The visible choice captions in order; on the screens outside the story, the names of the
     // controls a player can work there (buttons is then true).
     std::vector<std::string> choices;
-    int focus = -1; // the focused caption or control, or -1
+    std::vector<bool> locked; // per entry of choices: a control shown but not open yet
+    int focus = -1;           // the focused caption or control, or -1
     bool buttons = false;
     bool backlog = false, skip = false, autoMode = false, hidden = false, readAloud = false;
     bool operator==(const Readout&) const = default;

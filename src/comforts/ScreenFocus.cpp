@@ -117,6 +117,14 @@ int NextTarget(const std::vector<FocusTarget>& targets, int from, Direction d) {
     return std::clamp(from + (forward ? 1 : -1), 0, n - 1);
 }
 
+int LockedExtra(const Window& w, const FocusTarget& t) {
+    if (w.st.TitleMode != True || w.st.LoadMode == True || t.cell) return 0;
+    static const char* const extras[] = {"CGImage", "SceneImage", "MusicImage", "AnimeImage"};
+    for (int i = 0; i < 4; ++i)
+        if (t.name == extras[i]) return w.st.ExtraOpen[i + 1] == 1 ? 0 : i + 1;
+    return 0;
+}
+
 std::string SpokenName(const Window& w, const FocusTarget& t) {
     const GameState& st = w.st;
     if (t.cell) {
@@ -141,6 +149,7 @@ std::string SpokenName(const Window& w, const FocusTarget& t) {
         {"MusicPlay", QT_TRANSLATE_NOOP("Comforts", "Play")},
         {"MusicStop", QT_TRANSLATE_NOOP("Comforts", "Stop")},
     };
+    if (LockedExtra(w, t) > 0) return tr("??? (locked)").toStdString();
     if (st.LoadMode == True) {
         // On the load screen the title's buttons are the six slotButtons and the way back.
         static const char* const slotButtons[] = {"NewGameImage", "LoadGameImage", "CGImage",

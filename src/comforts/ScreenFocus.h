@@ -38,8 +38,11 @@ enum class Direction { Left, Right, Up, Down };
 // ends.
 int NextTarget(const std::vector<FocusTarget>& targets, int from, Direction d);
 
+// The extra (1 to 4) a title button opens while it is still locked, shown as "???"; else 0.
+int LockedExtra(const Window& w, const FocusTarget& t);
+
 // A target's name for screen readers and speech, in the player's language ("New game",
-// "Slot 2", "CG 12").
+// "Slot 2", "CG 12"); a locked extra by what it shows.
 std::string SpokenName(const Window& w, const FocusTarget& t);
 
 } // namespace teien::comforts

@@ -4,6 +4,7 @@
 // The old window's controls as plain data. The front end paints this model and routes the
 // pointer to it; the game reads and writes it directly, as the old handlers did.
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,7 +34,12 @@ struct Control {
     bool opaque = false; // labels: paint the background
     Font font;
     bool wrapWords = false; // labels: lines break at spaces rather than anywhere
-    int border = 0;         // picture boxes: the sunken border's width
+    // Labels: where something is drawn over the text (client coordinates). Lines of text of our
+    // own (fitLines) end short of it, and only whole lines are shown, the last with an ellipsis
+    // when more did not fit; the game's own labels are drawn as the old ones were.
+    QRect keepClear;
+    bool fitLines = false;
+    int border = 0; // picture boxes: the sunken border's width
     // Images and picture boxes: what is shown. A picture box keeps a persistent image that
     // drawing writes into.
     QImage picture;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Render.h"
 
+#include "platform/TextLayout.h"
 #include "platform/TextWrap.h"
 
 #include <QFont>
@@ -38,7 +39,10 @@ void paintLabel(QPainter& p, const Control& c, QRect r) {
     // A run of ideographic spaces pushes Japanese text on, never collapses.
     const QFontMetrics fm(f);
     int y = r.top();
-    for (const QString& line : WrapLines(text, fm, r.width(), c.wrapWords)) {
+    const std::vector<QString> lines = c.fitLines ? WholeLines(text, fm, r.size(), c.wrapWords,
+                                                               c.keepClear.translated(-r.topLeft()))
+                                                  : WrapLines(text, fm, r.width(), c.wrapWords);
+    for (const QString& line : lines) {
         if (y >= r.bottom()) break;
         p.drawText(r.left(), y + fm.ascent(), line);
         y += fm.height();

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "translation/PoExport.h"
 
+#include "app/Window.h"
 #include "library/RecordFolder.h"
 #include "platform/GameFolder.h"
 #include "translation/PoFile.h"
@@ -25,7 +26,7 @@ int ExportText(const std::filesystem::path& game, const std::string& out, std::o
             << e.code().message() << ")\n";
         return 1;
     }
-    const std::string head = "Project-Id-Version: " + game.filename().string() +
+    const std::string head = std::string("Project-Id-Version: ") + kWindowCaption +
                              "\n"
                              "Report-Msgid-Bugs-To: \n"
                              "PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\n"

@@ -4,7 +4,7 @@
 
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
-#include "platform/TextWrap.h"
+#include "platform/TextLayout.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -92,11 +92,13 @@ Control Translation::drawn(const Control& original, const std::string& text) con
     c.caption = text;
     c.font.family = family_;
     c.wrapWords = words_;
+    c.fitLines = true;
     return c;
 }
 
 std::vector<QString> Translation::lines(const Control& box, const std::string& text) const {
-    return WrapLines(QString::fromStdString(text), QFontMetrics(font(box)), box.width, words_);
+    return WrapAround(QString::fromStdString(text), QFontMetrics(font(box)), box.width, words_,
+                      box.keepClear.translated(-box.absLeft(), -box.absTop()));
 }
 
 int Translation::overflow(const Control& box, const std::string& text) const {
@@ -105,21 +107,25 @@ int Translation::overflow(const Control& box, const std::string& text) const {
     return std::max(0, int(lines(box, text).size()) - fit);
 }
 
-const QImage& Translation::designPicture(const std::string& controlName) const {
+const QImage& Translation::designPicture(const std::string& controlName,
+                                         const std::string& drawnFrom) const {
     const auto known = design_.find(controlName);
     if (known != design_.end()) return known->second;
     QImage& image = design_[controlName];
-    if (pictures_)
-        for (const char* ext : {".png", ".jpg", ".bmp"}) {
-            const auto file = pack_.folder / "pictures" / "design" / (controlName + ext);
-            try {
-                const std::string bytes = readFileBytes(file);
-                if (image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                       int(std::min<std::size_t>(bytes.size(), INT_MAX))))
-                    break;
-            } catch (const std::system_error&) {
-            }
+    if (!pictures_) return image;
+    const auto load = [&image](const std::filesystem::path& file) {
+        try {
+            const std::string bytes = readFileBytes(file);
+            return image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                      int(std::min<std::size_t>(bytes.size(), INT_MAX)));
+        } catch (const std::system_error&) {
+            return false;
         }
+    };
+    if (!drawnFrom.empty())
+        if (const auto file = picture(drawnFrom); !file.empty() && load(file)) return image;
+    for (const char* ext : {".png", ".jpg", ".bmp"})
+        if (load(pack_.folder / "pictures" / "design" / (controlName + ext))) break;
     return image;
 }
 

@@ -34,18 +34,21 @@ class Translation {
     // empty, or it was made for other text: the original is shown then.
     const std::string* find(std::size_t offset, const std::string& source) const;
 
-    // The control drawn instead of original, showing text in the pack's font and line breaks.
+    // The control drawn instead of original, showing text in the pack's font and line breaks,
+    // clear of what the original keeps clear of, in whole lines.
     Control drawn(const Control& original, const std::string& text) const;
-    // The lines text breaks into in box.
+    // The lines text breaks into in box, short of what it keeps clear of.
     std::vector<QString> lines(const Control& box, const std::string& text) const;
     // How many of those lines do not fit in the box's height.
     int overflow(const Control& box, const std::string& text) const;
 
     // The replacement for a game picture ("%GAME%\Data\題名.jpg"), or empty.
     std::filesystem::path picture(const std::string& gamePath) const;
-    // The replacement for the player's own picture of a control ("Master(0)", "EndImage"):
-    // pictures/design/NAME.png; a null image when the pack has none.
-    const QImage& designPicture(const std::string& controlName) const;
+    // The replacement for the player's own picture of a control ("Master(0)", "EndImage"): for
+    // one drawn from a game picture (drawnFrom), the pack's replacement of that picture, as every
+    // later screen shows it; else pictures/design/NAME.png; a null image when the pack has none.
+    const QImage& designPicture(const std::string& controlName,
+                                const std::string& drawnFrom = {}) const;
 
     const std::string& family() const { return family_; }
     bool wordWrap() const { return words_; }

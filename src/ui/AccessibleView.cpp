@@ -76,6 +76,8 @@ class ChoiceItem : public QAccessibleInterface {
         const Readout r = view_ ? readoutOf(view_) : Readout{};
         s.invisible = index_ >= int(r.choices.size());
         s.focused = s.selected = !s.invisible && index_ == r.focus;
+        // A locked extra can be reached, but opens nothing yet.
+        s.disabled = index_ < int(r.locked.size()) && r.locked[index_];
         return s;
     }
 

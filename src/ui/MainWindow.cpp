@@ -60,11 +60,19 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     feedOverride_ = options.textFeed;
     startFeed();
     buildMenuBar();
-    if (scale == 0) {
-        // The frame is not known before the window is shown: allow for a usual title bar.
-        const QScreen* s = screen();
-        const int menu = menuBar()->sizeHint().height();
-        if (s) view_->setScale(FittingScale(s->availableGeometry().size(), 16, menu + 48));
+    // The frame is not known before the window is shown: allow for a usual title bar.
+    if (const QScreen* s = screen()) {
+        const QSize available = s->availableGeometry().size();
+        const int fits = FittingScale(available, 16, menuBar()->sizeHint().height() + 48);
+        if (scale == 0) {
+            view_->setScale(fits);
+        } else if (scale > fits) {
+            // A window larger than the screen would put the text window out of reach.
+            warn("the window at scale " + std::to_string(scale) + " does not fit the screen (" +
+                 std::to_string(available.width()) + " × " + std::to_string(available.height()) +
+                 " available): drawn at scale " + std::to_string(fits));
+            view_->setScale(fits);
+        }
     }
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -398,7 +406,8 @@ bool MainWindow::askLoad() {
     const auto answer = QMessageBox::question(
         isVisible() ? this : nullptr, QString::fromUtf8(kWindowCaption),
         QCoreApplication::translate(
-            "Comforts", "Load this save? The story under way will be left where it is."),
+            "Comforts", "Load this save? The story under way is kept in an automatic save: "
+                        "Continue takes you back to it."),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     inMessageBox_ = false;
     return answer == QMessageBox::Yes;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SettingsDialog.h"
 
+#include "ui/VolumeSlider.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -61,12 +63,7 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
         return spin;
     };
     auto slider = [&](const char* name, const char* caption, int Settings::*field) {
-        auto* s = new QSlider(Qt::Horizontal);
-        s->setObjectName(QString::fromLatin1(name));
-        s->setRange(0, 100);
-        s->setPageStep(10);
-        s->setMinimumWidth(200);
-        s->setValue(start.*field);
+        auto* s = new VolumeSlider(name, start.*field);
         connect(s, &QSlider::valueChanged, this,
                 [this, field](int v) { set([&](Settings& st) { st.*field = v; }); });
         form->addRow(text(caption), s);
@@ -153,6 +150,23 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     outer->addWidget(buttons);
+    orderFocus();
+}
+
+void SettingsDialog::orderFocus() {
+    // Tab goes down the rows as they are shown, a row added later too, then to the buttons; the
+    // dialog opens on its first control.
+    auto* form = findChild<QFormLayout*>();
+    std::vector<QWidget*> order;
+    for (int row = 0; row < form->rowCount(); ++row)
+        for (const auto role : {QFormLayout::FieldRole, QFormLayout::SpanningRole})
+            if (QLayoutItem* item = form->itemAt(row, role); item && item->widget())
+                order.push_back(item->widget());
+    for (QAbstractButton* b : findChild<QDialogButtonBox*>()->buttons())
+        order.push_back(b);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    if (!order.empty()) order.front()->setFocus();
 }
 
 void SettingsDialog::set(const std::function<void(Settings&)>& change) {
@@ -178,6 +192,7 @@ void SettingsDialog::addLanguages(const std::vector<std::pair<std::string, QStri
         if (languageChosen_) languageChosen_(language_);
     });
     form->insertRow(0, text("Language"), list);
+    orderFocus();
 }
 
 void SettingsDialog::reject() {

@@ -31,6 +31,7 @@ class SettingsDialog : public QDialog {
 
   private:
     void set(const std::function<void(comforts::Settings&)>& change);
+    void orderFocus();
     comforts::Settings start_, now_;
     std::function<void(const comforts::Settings&)> changed_;
     std::string startLanguage_, language_;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/VolumeDialog.h"
 
+#include "ui/VolumeSlider.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -14,12 +16,7 @@ namespace teien {
 namespace {
 // caption: an English source text of the "Comforts" translations.
 QSlider* addSlider(QFormLayout* form, const char* name, const char* caption, int value) {
-    auto* slider = new QSlider(Qt::Horizontal);
-    slider->setObjectName(QString::fromLatin1(name));
-    slider->setRange(0, 100);
-    slider->setPageStep(10);
-    slider->setValue(value);
-    slider->setMinimumWidth(200);
+    auto* slider = new VolumeSlider(name, value);
     form->addRow(QCoreApplication::translate("Comforts", caption), slider);
     return slider;
 }

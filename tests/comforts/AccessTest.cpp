@@ -124,7 +124,12 @@ TEST(Access, ScreenshotsGoToThePicturesFolder) {
         EXPECT_EQ(image.size(), QSize(662, 601));
     }
     EXPECT_NE(files[0], files[1]); // the same second keeps both
-    EXPECT_EQ(r.starting("notice \"Screenshot saved: ").size(), 2u);
+    // The player is told where it went.
+    EXPECT_EQ(r.starting("notice \"Screenshot saved in " + (pictures / "teien").string() + ": " +
+                         files[0].filename().string())
+                  .size(),
+              1u)
+        << ::testing::PrintToString(r.starting("notice "));
     std::filesystem::remove_all(pictures);
 }
 

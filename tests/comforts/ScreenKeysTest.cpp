@@ -143,3 +143,17 @@ TEST(ScreenKeys, TheFramedButtonIsSaidAndNamedForScreenReaders) {
         "speak \"Slot 5\"",   "speak \"Slot 6\"",    "speak \"Back\""};
     EXPECT_EQ(said, expected);
 }
+
+TEST(ScreenKeys, ALockedExtraIsNamedAsItIsShown) {
+    TempGame game(std::filesystem::path(TEIEN_DEMO_DIR), true);
+    game.write("endlist.dat", "4\r\n1\r\n0\r\n1\r\n0\r\n"); // the gallery and the music room
+    const RunResult r =
+        runScript(game, "option read-aloud 1\nwait 3000\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                        "key Down\nkey Down\nkey Down\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const std::vector<std::string> expected = {"speak \"New game\"",   "speak \"Load game\"",
+                                               "speak \"CG mode\"",    "speak \"??? (locked)\"",
+                                               "speak \"Music room\"", "speak \"??? (locked)\"",
+                                               "speak \"Quit\""};
+    EXPECT_EQ(r.starting("speak "), expected);
+}

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/DesignArt.h"
 #include "platform/Render.h"
 #include "support/Harness.h"
 
@@ -227,4 +228,36 @@ TEST(Foundation, ClicksReachOnlyTheTopmostVisibleEnabledControl) {
                              "click 300 520\nexpect Label1 caption \"一頁目\\r\\n\"\n"
                              "click imgAhead\nexpect Label1 caption \"二頁目\\r\\n\"\n");
     EXPECT_EQ(r.status, 0) << r.errors;
+}
+
+TEST(Foundation, TheFirstTitleShowsTheGamesOwnButtonsAsEveryLaterOneDoes) {
+    const std::pair<const char*, QRect> buttons[] = {
+        {"NewGameImage", {186, 306, 211, 26}}, {"LoadGameImage", {186, 330, 211, 26}},
+        {"CGImage", {186, 354, 211, 26}},      {"SceneImage", {186, 378, 211, 26}},
+        {"MusicImage", {186, 402, 211, 26}},   {"AnimeImage", {186, 426, 211, 26}},
+        {"EndImage", {186, 450, 211, 26}}};
+    const auto region = [](const TempGame& game, const char* file, QRect r) {
+        return QImage(QString::fromStdString((game / file).string())).copy(r);
+    };
+    TempGame game;
+    auto r = runScript(game, "wait 3000\nscreenshot first.png\ndump\nclick LoadGameImage\n"
+                             "click EndImage\nscreenshot later.png\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    for (const auto& [name, rect] : buttons) {
+        EXPECT_EQ(region(game, "first.png", rect), region(game, "later.png", rect)) << name;
+        // Still the form's own picture, as dumps name it.
+        EXPECT_NE(controlLine(r, name).find(" picture=\"design\""), std::string::npos) << name;
+    }
+
+    // A folder without the picture keeps the stand-in drawn for it.
+    std::filesystem::remove(game / "Data/NewGame.bmp");
+    r = runScript(game, "wait 3000\nscreenshot first.png\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    // The button below covers its last two rows.
+    const QRect uncovered(0, 0, 211, 24);
+    EXPECT_EQ(
+        region(game, "first.png", uncovered.translated(buttons[0].second.topLeft())),
+        art::button(art::Button::NewGame).convertToFormat(QImage::Format_RGB32).copy(uncovered));
+    EXPECT_EQ(region(game, "first.png", buttons[1].second),
+              region(game, "later.png", buttons[1].second));
 }

@@ -1,8 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Command.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -41,4 +45,40 @@ TEST(CommandLine, OptionsAnswerWithoutADisplay) {
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.output), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+TEST(CommandLine, EveryOptionOfTheHelpIsInTheManualPageOnce) {
+    const Result help = runTeien("--help");
+    ASSERT_EQ(help.status, 0) << help.output;
+    // "  -o, --output <FILE>  With --export-text: ..." and "  --help-all  Displays ...".
+    std::vector<std::string> options;
+    std::istringstream lines(help.output);
+    const std::regex option(R"(^  (?:-\w, )?--([a-z][a-z-]*)\b)");
+    for (std::string line; std::getline(lines, line);)
+        if (std::smatch m; std::regex_search(line, m, option)) options.push_back(m[1]);
+    ASSERT_GE(options.size(), 15u) << help.output;
+
+    // The headings of the OPTIONS section: the line after each .TP.
+    const std::string page =
+        teien::test::readFile(std::filesystem::path(TEIEN_DEMO_DIR) / ".." / "docs" / "teien.6");
+    const auto from = page.find("\n.SH OPTIONS\n");
+    ASSERT_NE(from, std::string::npos);
+    const std::string section = page.substr(from, page.find("\n.SH ", from + 1) - from);
+    std::vector<std::string> headings;
+    for (std::size_t at = section.find("\n.TP\n"); at != std::string::npos;
+         at = section.find("\n.TP\n", at + 1)) {
+        const std::size_t start = at + 5;
+        headings.push_back(section.substr(start, section.find('\n', start) - start));
+    }
+    std::map<std::string, int> named;
+    for (const std::string& h : headings) {
+        // A quote left open shows in the page.
+        EXPECT_EQ(std::count(h.begin(), h.end(), '"') % 2, 0) << h;
+        const std::regex name(R"(\\-\\-([a-z\\-]+))");
+        for (auto it = std::sregex_iterator(h.begin(), h.end(), name); it != std::sregex_iterator();
+             ++it)
+            ++named[std::regex_replace((*it)[1].str(), std::regex(R"(\\-)"), "-")];
+    }
+    for (const std::string& o : options)
+        EXPECT_EQ(named[o], 1) << "--" << o << " in the headings of docs/teien.6 OPTIONS";
 }

@@ -49,6 +49,9 @@ TEST(ExportText, TheDemosTemplatePassesMsgfmtCheck) {
     ASSERT_EQ(translation::ExportText(TEIEN_DEMO_DIR, pot, err), 0) << err.str();
     const std::string text = out.read("demo.pot");
     EXPECT_NE(text.find("\"X-Teien-Scenario: "), std::string::npos);
+    // The game's title, whatever its folder is called.
+    EXPECT_NE(text.find("\"Project-Id-Version: ヴェルモラ庭園\\n\""), std::string::npos)
+        << text.substr(0, 600);
     EXPECT_NE(text.find("#: datafile:2\nmsgctxt \"6\"\nmsgid \"\"\n\"祖母が遺した手紙には"),
               std::string::npos)
         << text.substr(0, 600);

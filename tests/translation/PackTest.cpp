@@ -3,8 +3,10 @@
 // Translation packs as files: where they are found, which one a player gets first, the choice
 // kept per game, what --check finds in one, and how translated lines break.
 #include "translation/Pack.h"
+#include "app/Window.h"
 #include "check/Checker.h"
 #include "platform/Render.h"
+#include "platform/TextLayout.h"
 #include "platform/TextWrap.h"
 #include "support/Harness.h"
 #include "translation/PackCache.h"
@@ -184,6 +186,56 @@ TEST(Packs, CheckTellsAPageOfOneLongWordShort) {
     EXPECT_NE(overflows[0].find("lines too many: \"wwww"), std::string::npos) << overflows[0];
 }
 
+TEST(Packs, RowsThatMeetTheArrowEndShortOfItAndACutPageEndsInAnEllipsis) {
+    test::ensureApp();
+    QFont f("DejaVu Sans");
+    f.setPixelSize(20);
+    const QFontMetrics fm(f);
+    const int h = fm.height();
+    const int width = fm.horizontalAdvance("aaaa aaaa aaaa");
+    // Over the third row only, from where its third word would start.
+    const QRect clear(fm.horizontalAdvance("aaaa aaaa "), 2 * h + 2, 40, h - 4);
+    struct Case {
+        QString text;
+        bool words;
+        std::vector<QString> lines;
+    } cases[] = {
+        // A line of the pack that reaches it goes on in the next row.
+        {"1\n2\naaaa aaaa aaaa", true, {"1", "2", "aaaa aaaa", "aaaa"}},
+        // Text that flows, blanks between words as they come.
+        {"aaaa aaaa aaaa  aaaa aaaa aaaa aaaa   aaaa aaaa aaaa",
+         true,
+         {"aaaa aaaa aaaa", "aaaa aaaa aaaa", "aaaa aaaa", "aaaa aaaa"}},
+        // Rows it does not meet are whole.
+        {"1\naaaa aaaa aaaa", true, {"1", "aaaa aaaa aaaa"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapAround(c.text, fm, width, c.words, clear), c.lines) << c.text.toStdString();
+    // A word too long for the short row breaks there and goes on at the whole width; so does
+    // text broken by character, as the game's own labels break Japanese.
+    const QString longWord(40, 'w');
+    for (const bool words : {true, false}) {
+        const auto broken = WrapAround("1\n2\n" + longWord, fm, width, words, clear);
+        ASSERT_GE(broken.size(), 5u);
+        QString joined;
+        for (std::size_t i = 2; i < broken.size(); ++i)
+            joined += broken[i];
+        EXPECT_EQ(joined, longWord);
+        // As much as fits beside it; the next row as much as fits in the whole width.
+        EXPECT_EQ(broken[2], WrapLines(longWord, fm, clear.left(), words).front());
+        EXPECT_EQ(broken[3], WrapLines(longWord, fm, width, words).front());
+        EXPECT_LT(broken[2].size(), broken[3].size());
+    }
+
+    // Three rows and a half: three whole lines, the last ending in an ellipsis within its row.
+    const QSize box(width, 3 * h + h / 2);
+    const auto shown = WholeLines("1\n2\naaaa aaaa aaaa aaaa", fm, box, true, clear);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2], "aaaa…");
+    EXPECT_LE(fm.horizontalAdvance(shown[2]), clear.left());
+    EXPECT_EQ(WholeLines("1\n2\n3", fm, box, true, clear), (std::vector<QString>{"1", "2", "3"}));
+}
+
 TEST(Packs, CheckFindsMissingFuzzyObsoleteFormatOverflowAndPictures) {
     test::ensureApp();
     TempGame game;
@@ -236,6 +288,33 @@ TEST(Packs, CheckFindsMissingFuzzyObsoleteFormatOverflowAndPictures) {
     EXPECT_TRUE(has("pictures/Data/none.png: warning: the game has no such picture", "")) << all;
     EXPECT_FALSE(has("datafile:1:", "")) << all;
     EXPECT_FALSE(has("pictures/design", "")) << all; // the player's own, by control name
+}
+
+TEST(Packs, CheckMeasuresTheRowsBesideTheArrowAsTheyAreDrawn) {
+    test::ensureApp();
+    TempGame game;
+    const std::string story = "一頁\n.\n二頁\n.\n";
+    game.write("datafile", test::gameText(story));
+    const auto entries = translation::ScriptEntries(test::gameText(story));
+    ASSERT_EQ(entries.size(), 2u);
+    // Wider than the text window left of the arrow, narrower than all of it.
+    const Control window = DesignTextWindow();
+    QFont f("DejaVu Sans");
+    f.setPixelSize(window.font.pixelSize);
+    const QFontMetrics fm(f);
+    const int beside = window.keepClear.left() - window.left;
+    ASSERT_GT(beside, 0);
+    std::string line = "Its plaque read";
+    while (fm.horizontalAdvance(QString::fromStdString(line)) <= beside)
+        line += " gold";
+    ASSERT_LT(fm.horizontalAdvance(QString::fromStdString(line)), window.width);
+    game.write("en/text.po", po("0000", entry(entries[0].offset, "一頁", "1\\n2\\n" + line) +
+                                            entry(entries[1].offset, "二頁", "1\\n" + line)));
+    std::string all;
+    for (const check::Problem& p : check::CheckTranslation(game.dir(), game / "en"))
+        if (p.severity == check::Severity::Error) all += check::FormatProblem(p) + "\n";
+    EXPECT_EQ(all, "datafile:1: error: page translation does not fit the text window (msgctxt \"" +
+                       std::to_string(entries[0].offset) + "\"): 1 line too many: \"gold\"\n");
 }
 
 TEST(Packs, TheCacheServesTheNextStartAndADamagedOneIsReadAfresh) {

@@ -5,6 +5,8 @@
 #include "support/Harness.h"
 #include "translation/ScriptText.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -101,6 +103,46 @@ TEST(PlayInLanguage, TranslatedWhereThePackHasItOriginalElseAndTheGameUnchanged)
               (std::vector<std::string>{"clipboard \"1: Yes\\n2: いいえ\"", "clipboard \"四頁\""}));
 }
 
+// Words that make a line wider than the text window is to the left of the arrow, yet narrower
+// than the whole text window, in the text window's font for English.
+std::string lineUnderTheArrow() {
+    test::ensureApp();
+    QFont f("DejaVu Sans");
+    f.setPixelSize(24);
+    const QFontMetrics fm(f);
+    std::string line = "Its plaque read";
+    while (fm.horizontalAdvance(QString::fromStdString(line)) <= 600 - 8)
+        line += " gold";
+    EXPECT_LT(fm.horizontalAdvance(QString::fromStdString(line)), 645);
+    return line;
+}
+
+TEST(PlayInLanguage, TheLastLineEndsShortOfTheArrowAndACutPageShowsAnEllipsis) {
+    TempGame game;
+    game.write("datafile", test::gameText(kStory));
+    const std::string under = lineUnderTheArrow();
+    game.write("translations/en/text.po",
+               kHeader + entry("一頁", "1\\n2\\n" + under) + entry("二頁", "1\\n2\\n3\\nfour"));
+    const RunResult r =
+        runScript(game, "option language en\nwait 3000\nclick NewGameImage\ndump\nkey Enter\n"
+                        "dump\nscreenshot cut.png\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    // The third row, beside the arrow, ends short of it: its last word goes on below.
+    const auto cut = under.rfind(' ');
+    const auto view = r.starting("view text ");
+    ASSERT_EQ(view.size(), 2u);
+    EXPECT_EQ(view[0],
+              "view text \"1\\n2\\n" + under.substr(0, cut) + "\\n" + under.substr(cut + 1) + "\"");
+    // A page longer than the text window shows whole lines only, never half of one.
+    QFont f("DejaVu Sans");
+    f.setPixelSize(24);
+    const int rows = 105 / QFontMetrics(f).height();
+    const QImage shot(QString::fromStdString((game / "cut.png").string()));
+    for (int y = 496 + rows * QFontMetrics(f).height(); y < 601; ++y)
+        for (int x = 8; x < 653; ++x)
+            ASSERT_NE(shot.pixel(x, y), qRgb(255, 0, 0)) << x << "," << y;
+}
+
 TEST(PlayInLanguage, TShowsTheOriginalWhileHeldOrAsAToggle) {
     TempGame game;
     writePack(game);
@@ -191,6 +233,26 @@ TEST(PlayInLanguage, ThePlayersOwnPicturesAreRedrawnByControlName) {
         return l.rfind("control Picture1 ", 0) == 0 &&
                l.find("picture=\"design\"") != std::string::npos;
     }));
+}
+
+TEST(PlayInLanguage, TheFirstTitlesButtonsAreThePacksPicturesOfTheGames) {
+    TempGame game;
+    writePack(game);
+    QImage blue(211, 26, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    std::filesystem::create_directories(game / "translations/en/pictures/Data");
+    ASSERT_TRUE(blue.save(
+        QString::fromStdString((game / "translations/en/pictures/Data/NewGame.bmp").string())));
+    // The first title draws the game's NewGame.bmp: in English, the pack's, as later titles do.
+    const RunResult r = runScript(game, "option language en\nwait 3000\nscreenshot first.png\n"
+                                        "click LoadGameImage\nclick EndImage\n"
+                                        "screenshot later.png\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto pixel = [&](const char* file) {
+        return QImage(QString::fromStdString((game / file).string())).pixel(290, 318);
+    };
+    EXPECT_EQ(pixel("first.png"), QColor(Qt::blue).rgb());
+    EXPECT_EQ(pixel("later.png"), QColor(Qt::blue).rgb());
 }
 
 TEST(PlayInLanguage, TheDemoInEnglishFromTheCommandLineAndItsPackChecksClean) {

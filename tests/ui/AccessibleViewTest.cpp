@@ -30,6 +30,7 @@ std::string stateText(QAccessible::State s) {
     if (s.selectable) on.push_back("selectable");
     if (s.selected) on.push_back("selected");
     if (s.invisible) on.push_back("invisible");
+    if (s.disabled) on.push_back("disabled");
     std::string out;
     for (const std::string& o : on)
         out += (out.empty() ? "" : ", ") + o;
@@ -118,6 +119,17 @@ TEST_F(AccessibleView, OnTheOtherScreensThePictureButtonsAreNamedButtons) {
     EXPECT_EQ(iface->child(0)->role(), QAccessible::Button);
     EXPECT_EQ(iface->child(2)->text(QAccessible::Name).toStdString(), "Quit");
     EXPECT_EQ(iface->focusChild(), iface->child(1));
+}
+
+TEST_F(AccessibleView, ALockedButtonIsNamedAsShownAndOpensNothing) {
+    now_ = choice("", {"New game", "??? (locked)", "Quit"}, 0);
+    now_.buttons = true;
+    now_.locked = {false, true, false};
+    QAccessibleInterface* iface = pane();
+    ASSERT_EQ(iface->childCount(), 3);
+    EXPECT_EQ(iface->child(1)->text(QAccessible::Name).toStdString(), "??? (locked)");
+    EXPECT_EQ(stateText(iface->child(1)->state()), "[focusable, selectable, disabled]");
+    EXPECT_EQ(stateText(iface->child(2)->state()), "[focusable, selectable]");
 }
 
 TEST_F(AccessibleView, AtAChoiceEachCaptionIsAnItemWithTheComfortsFocus) {

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace teien {
@@ -88,3 +89,28 @@ TEST(VolumeDialog, SpeaksTheSystemsLanguage) {
 }
 
 } // namespace
+
+TEST(VolumeDialog, TheSliderWithTheKeyboardFocusShowsIt) {
+    test::ensureApp();
+    VolumeDialog dialog({30, 60, 90, false}, {}, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* music = dialog.findChild<QSlider*>("music");
+    auto* effects = dialog.findChild<QSlider*>("effects");
+    effects->setFocus(Qt::TabFocusReason);
+    const QImage without = music->grab().toImage();
+    QTest::keyClick(effects, Qt::Key_Backtab);
+    ASSERT_TRUE(music->hasFocus());
+    // A frame all round it, not only the handle's outline: seen at a glance.
+    const QImage with = music->grab().toImage();
+    ASSERT_EQ(with.size(), without.size());
+    int changed = 0, ring = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (x < 2 || y < 2 || x >= with.width() - 2 || y >= with.height() - 2) {
+                ++ring;
+                changed += with.pixel(x, y) != without.pixel(x, y);
+            }
+    EXPECT_GT(changed, ring / 2) << changed << " of " << ring;
+}

@@ -109,9 +109,15 @@ TEST(WindowComforts, RightButtonOpensTheMenuAndItsItemsAct) {
         texts << a->text();
     EXPECT_EQ(texts.join("|").toStdString(),
               "Backlog\tPgUp|Skip\tTab|Skip unread text|Auto\tA|Hide text\tH|Fullscreen\tF11|"
-              "Fit: whole scale|Fit: fill smoothly|Fit: sharp fill|Volume…|Settings…\tCtrl+,|"
+              "Fit: as the screen suits|Fit: whole scale|Fit: fill smoothly|Fit: sharp fill|"
+              "Volume…|Settings…\tCtrl+,|"
               "Click to read on|Read aloud\tV|Copy text\tShift+C|Back a page\tBackspace|"
               "Quick save\tF5|Quick load\tF9|Continue|Saves…\tF2|Language");
+    // The fit as set, auto too, whatever auto picks on this screen.
+    QStringList ticked;
+    for (QAction* a : menu->actions())
+        if (a->isChecked() && a->text().startsWith("Fit: ")) ticked << a->text();
+    EXPECT_EQ(ticked, QStringList{"Fit: as the screen suits"});
     menu->actions().at(3)->trigger(); // Auto
     menu->close();
     EXPECT_TRUE(o.reader().autoMode());
@@ -176,8 +182,25 @@ TEST(WindowComforts, TheVolumeDialogSetsTheMixerAtOnce) {
     EXPECT_NE(conf.find("mute=1"), std::string::npos) << conf;
 }
 
-TEST(WindowComforts, ScreenshotsAtScaleOneAndAtTheWindowsScale) {
+TEST(WindowComforts, AScaleTheScreenCannotHoldIsBroughtDownToOneItCan) {
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    ASSERT_LT(available.height(), 2 * kClientHeight) << "a screen too small for scale 2";
+    testing::internal::CaptureStderr();
     OpenWindow o({}, 2);
+    const std::string warned = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(o.view->scale(), 1);
+    EXPECT_LE(o.window->height(), available.height());
+    const std::string expected = "teien: the window at scale 2 does not fit the screen (" +
+                                 std::to_string(available.width()) + " × " +
+                                 std::to_string(available.height()) +
+                                 " available): drawn at scale 1\n";
+    EXPECT_NE(warned.find(expected), std::string::npos) << warned;
+}
+
+TEST(WindowComforts, ScreenshotsAtScaleOneAndAtTheWindowsScale) {
+    OpenWindow o;
+    // Larger than the test's screen holds: set as a screen that did would.
+    o.view->setScale(2);
     const std::filesystem::path pictures = o.game.dir().string() + ".pictures";
     setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
     QTest::keyClick(o.view, Qt::Key_F12);
@@ -291,6 +314,43 @@ TEST(WindowComforts, QuittingMidStoryAsksAndNoStays) {
         QTest::qWait(50);
         EXPECT_EQ(o.window->session().window.ended(), button == QMessageBox::Yes);
     }
+}
+
+TEST(WindowComforts, LoadingMidStoryTellsThatTheStoryIsKept) {
+    OpenWindow o;
+    o.toFirstPage();
+    QTest::keyClick(o.view, Qt::Key_F5);
+    QTest::qWait(50);
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QMessageBox* box : o.window->findChildren<QMessageBox*>())
+            if (box->isVisible()) {
+                asked = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+    });
+    answer.start(50);
+    QTest::keyClick(o.view, Qt::Key_F9);
+    answer.stop();
+    EXPECT_EQ(asked.toStdString(), "Load this save? The story under way is kept in an automatic "
+                                   "save: Continue takes you back to it.");
+}
+
+TEST(WindowComforts, TheSettingsDialogOpensOnItsFirstControlAndTabGoesDown) {
+    OpenWindow o;
+    o.reader().choose("settings");
+    auto* dialog = o.window->findChild<QDialog*>("settings");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    // The demo has a translation: the language comes first.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName().toStdString(), "language");
+    QTest::keyClick(focus, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "click-advance");
+    dialog->reject();
 }
 
 TEST(WindowComforts, SharpFillIsWholeScaledThenBroughtDown) {
