@@ -83,7 +83,8 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     view_->keysLost = [this] {
         if (session_->window.ended()) return;
         session_->reader->keysLost();
-        afterEvent();
+        // A box is up inside a handler: the window is brought up to date when it closes.
+        if (!inMessageBox_) afterEvent();
     };
     menuBar()->installEventFilter(this);
     // Seen before the menu bar's own handling of Alt, which would only half open it.
