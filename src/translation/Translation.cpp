@@ -64,7 +64,8 @@ Translation::Translation(Pack pack) : pack_(std::move(pack)) {
         }
     }
     std::error_code ec;
-    pictures_ = std::filesystem::is_directory(pack_.folder / "pictures", ec);
+    pictures_ = std::filesystem::symlink_status(pack_.folder / "pictures", ec).type() ==
+                std::filesystem::file_type::directory;
 }
 
 Translation::~Translation() {
@@ -112,6 +113,7 @@ const QImage& Translation::designPicture(const std::string& controlName) const {
     if (pictures_)
         for (const char* ext : {".png", ".jpg", ".bmp"}) {
             const auto file = pack_.folder / "pictures" / "design" / (controlName + ext);
+            if (!WithinPack(pack_.folder, file)) continue;
             try {
                 const std::string bytes = readFileBytes(file);
                 if (image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
@@ -125,7 +127,8 @@ const QImage& Translation::designPicture(const std::string& controlName) const {
 
 std::filesystem::path Translation::picture(const std::string& gamePath) const {
     if (!pictures_) return {};
-    return GameFolder(pack_.folder / "pictures").find(gamePath);
+    const std::filesystem::path file = GameFolder(pack_.folder / "pictures").find(gamePath);
+    return WithinPack(pack_.folder, file) ? file : std::filesystem::path();
 }
 
 } // namespace teien::translation
