@@ -4,16 +4,14 @@
 // longer matches the scenario, and which pages do not fit the text window in the pack's font.
 #include "app/Window.h"
 #include "check/Checker.h"
+#include "check/PackFiles.h"
 #include "comforts/PlainText.h"
 #include "library/RecordFolder.h"
 #include "platform/Excerpt.h"
 #include "platform/GameFolder.h"
-#include "platform/Sjis.h"
 #include "translation/ScriptText.h"
 #include "translation/Translation.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <algorithm>
 #include <ostream>
 #include <set>
@@ -36,61 +34,18 @@ std::string glimpse(const std::string& utf8) {
     return "\"" + Excerpt(std::string_view(utf8).substr(0, utf8.find('\n')), 40) + "\"";
 }
 
-// Read by the path's own bytes: names on disk need not be UTF-8.
-QSize pictureSize(const fs::path& file) {
-    try {
-        QByteArray bytes = QByteArray::fromStdString(readFileBytes(file));
-        QBuffer buffer(&bytes);
-        return QImageReader(&buffer).size();
-    } catch (const std::system_error&) {
-        return {};
-    }
-}
-
-void checkPictures(const fs::path& game, const fs::path& pictures, std::vector<Problem>& out) {
-    std::error_code ec;
-    if (!fs::is_directory(pictures, ec)) return;
-    const GameFolder folder(game);
-    for (auto it = fs::recursive_directory_iterator(pictures, ec);
-         it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::path relative = it->path().lexically_relative(pictures);
-        // The player's own pictures, by control name: not the game's files.
-        if (it.depth() == 0 && relative == "design") {
-            it.disable_recursion_pending();
-            continue;
-        }
-        if (ec || !it->is_regular_file(ec)) continue;
-        std::string gamePath = GameFolder::kRoot;
-        for (const auto& part : relative)
-            gamePath += "\\" + sjis::fromUtf8(part.string());
-        const std::string shown = "pictures/" + relative.string();
-        const fs::path original = folder.find(gamePath);
-        const QSize size = pictureSize(it->path());
-        if (original.empty()) {
-            out.push_back({shown, 0, Severity::Warning, "the game has no such picture to replace"});
-        } else if (!size.isValid()) {
-            out.push_back({shown, 0, Severity::Error, "not a picture that can be shown"});
-        } else {
-            const QSize want = pictureSize(original);
-            if (want.isValid() && want != size)
-                out.push_back({shown, 0, Severity::Error,
-                               "is " + std::to_string(size.width()) + "x" +
-                                   std::to_string(size.height()) + ", the game's picture " +
-                                   std::to_string(want.width()) + "x" +
-                                   std::to_string(want.height())});
-        }
-    }
-}
-
 } // namespace
 
 std::vector<Problem> CheckTranslation(const fs::path& game, const fs::path& packDir) {
     std::vector<Problem> out;
     const std::string po = "text.po";
+    CheckPackLinks(packDir, out);
     std::string fault;
     auto pack = translation::LoadPack(packDir, fault, translation::PackUse::Check);
     if (!pack) {
-        out.push_back({po, 0, Severity::Error, fault});
+        // A text.po that is a link has been told as one.
+        if (std::none_of(out.begin(), out.end(), [&](const Problem& p) { return p.file == po; }))
+            out.push_back({po, 0, Severity::Error, fault});
         return out;
     }
     const fs::path scenario = GameFolder(game).find("datafile");
@@ -164,7 +119,8 @@ std::vector<Problem> CheckTranslation(const fs::path& game, const fs::path& pack
         out.push_back({po, 0, Severity::Warning,
                        "obsolete " + context(offset) +
                            ": no page or caption starts there: " + glimpse(entry->source)});
-    checkPictures(game, packDir / "pictures", out);
+    CheckPackFonts(packDir, out);
+    CheckPackPictures(game, packDir, out);
     return out;
 }
 

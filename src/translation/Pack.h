@@ -43,10 +43,18 @@ enum class PackUse {
     Check // every source kept, and every entry's format checked by gettext's library
 };
 
-// Reads folder/text.po through libgettextpo. Nothing (and fault set) when text.po is missing or
-// cannot be parsed.
+// Reads folder/text.po through libgettextpo. Nothing (and fault set) when text.po is missing,
+// is a symbolic link or cannot be parsed. Checked, the pack's problems also name a charset
+// other than UTF-8, an empty or repeated X-Teien-Scenario and a msgctxt on more than one entry.
 std::optional<Pack> LoadPack(const std::filesystem::path& folder, std::string& fault,
                              PackUse use = PackUse::Play);
+
+// Whether file, inside the pack's folder, is a regular file reached through no symbolic link:
+// as with a pack imported from an archive, nothing of a pack lies outside it.
+bool WithinPack(const std::filesystem::path& pack, const std::filesystem::path& file);
+
+// Whether a file of a pack is named as a font: the pack's font is its first such regular file.
+bool IsFontFile(const std::filesystem::path& file);
 
 // The hash an entry's source is known by.
 std::uint64_t SourceHash(std::string_view text);

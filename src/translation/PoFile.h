@@ -27,6 +27,7 @@ struct PoMessage {
 
 struct PoContents {
     std::vector<std::string> fields; // the header's values of the fields asked for, in order
+    std::vector<int> fieldCounts;    // how many times each is in the header (the first counts)
     std::vector<PoMessage> messages; // every live message with a msgid, header and obsolete not
     std::vector<PoProblem> problems; // what reading found
     std::vector<PoProblem> checks;   // what checking every message's format found, if asked

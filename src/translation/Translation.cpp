@@ -64,7 +64,8 @@ Translation::Translation(Pack pack) : pack_(std::move(pack)) {
         }
     }
     std::error_code ec;
-    pictures_ = std::filesystem::is_directory(pack_.folder / "pictures", ec);
+    pictures_ = std::filesystem::symlink_status(pack_.folder / "pictures", ec).type() ==
+                std::filesystem::file_type::directory;
 }
 
 Translation::~Translation() {
@@ -113,7 +114,8 @@ const QImage& Translation::designPicture(const std::string& controlName,
     if (known != design_.end()) return known->second;
     QImage& image = design_[controlName];
     if (!pictures_) return image;
-    const auto load = [&image](const std::filesystem::path& file) {
+    const auto load = [this, &image](const std::filesystem::path& file) {
+        if (!WithinPack(pack_.folder, file)) return false;
         try {
             const std::string bytes = readFileBytes(file);
             return image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
@@ -131,7 +133,8 @@ const QImage& Translation::designPicture(const std::string& controlName,
 
 std::filesystem::path Translation::picture(const std::string& gamePath) const {
     if (!pictures_) return {};
-    return GameFolder(pack_.folder / "pictures").find(gamePath);
+    const std::filesystem::path file = GameFolder(pack_.folder / "pictures").find(gamePath);
+    return WithinPack(pack_.folder, file) ? file : std::filesystem::path();
 }
 
 } // namespace teien::translation

@@ -42,7 +42,8 @@ class Translation {
     // How many of those lines do not fit in the box's height.
     int overflow(const Control& box, const std::string& text) const;
 
-    // The replacement for a game picture ("%GAME%\Data\題名.jpg"), or empty.
+    // The replacement for a game picture ("%GAME%\Data\題名.jpg"), or empty; only a regular
+    // file reached through no symbolic link.
     std::filesystem::path picture(const std::string& gamePath) const;
     // The replacement for the player's own picture of a control ("Master(0)", "EndImage"): for
     // one drawn from a game picture (drawnFrom), the pack's replacement of that picture, as every

@@ -6,9 +6,11 @@
 #include "app/Window.h"
 #include "check/Checker.h"
 #include "platform/Render.h"
+#include "platform/Sjis.h"
 #include "platform/TextLayout.h"
 #include "platform/TextWrap.h"
 #include "support/Harness.h"
+#include "support/Hostile.h"
 #include "translation/PackCache.h"
 #include "translation/Packs.h"
 #include "translation/ScriptText.h"
@@ -17,6 +19,7 @@
 #include <QFont>
 #include <QImage>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace teien;
@@ -315,6 +318,185 @@ TEST(Packs, CheckMeasuresTheRowsBesideTheArrowAsTheyAreDrawn) {
         if (p.severity == check::Severity::Error) all += check::FormatProblem(p) + "\n";
     EXPECT_EQ(all, "datafile:1: error: page translation does not fit the text window (msgctxt \"" +
                        std::to_string(entries[0].offset) + "\"): 1 line too many: \"gold\"\n");
+}
+
+namespace {
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return ~crc;
+}
+
+// A PNG claiming width x height pixels with none behind them: its size is read, never its pixels.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32(std::uint32_t(data.size())) + type + data + be32(crc32(type + data));
+    };
+    return std::string("\x89PNG\r\n\x1a\n") +
+           chunk("IHDR", be32(width) + be32(height) + std::string("\x08\x02\0\0\0", 5)) +
+           chunk("IDAT", "") + chunk("IEND", "");
+}
+
+const std::string kSecret = "A line of a file outside the pack";
+} // namespace
+
+// Each fault a pack's files can have, alone in an otherwise clean pack; the check names it and
+// never waits on a file or reads what lies outside the pack.
+TEST(Packs, CheckNamesLinksAndFilesThePlayerCannotUse) {
+    test::ensureApp();
+    namespace fs = std::filesystem;
+    const std::string story = "一頁\n.\n";
+    const std::size_t page = translation::ScriptEntries(test::gameText(story)).at(0).offset;
+    const std::string good = entry(page, "一頁", "Page one");
+    struct Case {
+        const char* name;
+        std::function<void(const TempGame&)> make; // the pack is game/en
+        std::string file;
+        std::string says; // in an error about file
+    };
+    const auto link = [](const char* rel, const char* to) {
+        return
+            [=](const TempGame& g) { fs::create_symlink(g / to, g / (std::string("en/") + rel)); };
+    };
+    const auto shape = [](const char* rel, test::Shape s) {
+        return [=](const TempGame& g) { test::makeShape(g / (std::string("en/") + rel), s); };
+    };
+    const auto text = [](const std::string& bytes) {
+        return [=](const TempGame& g) { g.write("en/text.po", bytes); };
+    };
+    std::string latin = po("0000", good);
+    latin.replace(latin.find("UTF-8"), 5, "ISO-8859-1");
+    const Case cases[] = {
+        {"picture link", link("pictures/Data/題字.jpg", "Data/題字.jpg"), "pictures/Data/題字.jpg",
+         "a symbolic link"},
+        {"folder link",
+         [](const TempGame& g) {
+             fs::remove_all(g / "en/pictures/Data");
+             fs::create_directory_symlink(g / "Data", g / "en/pictures/Data");
+         },
+         "pictures/Data", "a symbolic link"},
+        {"text.po link",
+         [](const TempGame& g) {
+             fs::remove(g / "en/text.po");
+             fs::create_symlink(g / "outside.po", g / "en/text.po");
+         },
+         "text.po", "a symbolic link"},
+        {"font link", link("mine.ttf", "outside.po"), "mine.ttf", "a symbolic link"},
+        {"font of garbage", [](const TempGame& g) { g.write("en/mine.ttf", "not a font at all"); },
+         "mine.ttf", "not a font"},
+        {"empty font", [](const TempGame& g) { g.write("en/mine.otf", ""); }, "mine.otf", "empty"},
+        {"font fifo", shape("mine.ttf", test::Shape::Fifo), "mine.ttf", "a named pipe, not a font"},
+        {"font folder", shape("mine.ttf", test::Shape::Folder), "mine.ttf", "a folder, not a font"},
+        {"picture folder", shape("pictures/Data/題字.jpg", test::Shape::Folder),
+         "pictures/Data/題字.jpg", "a folder where a picture should be"},
+        {"picture fifo", shape("pictures/Data/題字.jpg", test::Shape::Fifo),
+         "pictures/Data/題字.jpg", "a named pipe, not a picture"},
+        {"design fifo", shape("pictures/design/EndImage.png", test::Shape::Fifo),
+         "pictures/design/EndImage.png", "a named pipe, not a picture"},
+        {"huge picture",
+         [](const TempGame& g) {
+             g.write("en/pictures/design/EndImage.png", pngHeader(30000, 30000));
+         },
+         "pictures/design/EndImage.png", "is 30000x30000, too large"},
+        {"other charset", text(latin), "text.po", "the charset is ISO-8859-1"},
+        {"empty scenario", text(po("", good)), "text.po", "X-Teien-Scenario is empty"},
+        {"two scenarios", text(po("0000\\n\"\n\"X-Teien-Scenario: 1111", good)), "text.po",
+         "X-Teien-Scenario is in the header 2 times"},
+        {"two msgctxt", text(po("0000", good + entry(page, "一頁!", "Page two"))), "text.po",
+         "msgctxt \"" + std::to_string(page) + "\" is on 2 entries"},
+    };
+    for (const Case& c : cases) {
+        TempGame game;
+        game.write("datafile", test::gameText(story));
+        game.write("outside.po", po("0000", entry(1, kSecret, "x") + good));
+        game.write("en/text.po", po("0000", good));
+        fs::create_directories(game / "en/pictures/Data");
+        fs::create_directories(game / "en/pictures/design");
+        c.make(game);
+        std::vector<check::Problem> problems;
+        ASSERT_TRUE(test::returnsInTime(
+            [&] { problems = check::CheckTranslation(game.dir(), game / "en"); },
+            game / "en" / c.file))
+            << c.name;
+        std::string all;
+        for (const check::Problem& p : problems)
+            all += check::FormatProblem(p) + "\n";
+        EXPECT_NE(all.find(c.file + ": error: " + c.says), std::string::npos) << c.name << "\n"
+                                                                              << all;
+        EXPECT_EQ(all.find(kSecret), std::string::npos) << c.name << "\n" << all;
+    }
+}
+
+// Playing, nothing is read through a link, nor from what is no regular file.
+TEST(Packs, PlayTakesOnlyThePacksOwnRegularFiles) {
+    test::ensureApp();
+    namespace fs = std::filesystem;
+    const std::string picture = "%GAME%\\Data\\" + sjis::fromUtf8("題字.jpg");
+    struct Case {
+        const char* name;
+        std::function<void(const TempGame&)> make;
+        bool picture, design, font; // still the pack's own
+    };
+    const auto move = [](const char* rel, const char* outside) {
+        return [=](const TempGame& g) {
+            fs::rename(g / (std::string("en/") + rel), g / outside);
+            fs::create_symlink(g / outside, g / (std::string("en/") + rel));
+        };
+    };
+    const Case cases[] = {
+        {"picture link", move("pictures/Data/題字.jpg", "picture.jpg"), false, true, true},
+        {"folder link", move("pictures/Data", "folder"), false, true, true},
+        {"pictures link", move("pictures", "pictures"), false, false, true},
+        {"design link", move("pictures/design/Master(0).png", "design.png"), true, false, true},
+        {"font link", move("mine.ttf", "font.ttf"), true, true, false},
+        {"picture fifo",
+         [](const TempGame& g) {
+             test::makeShape(g / "en/pictures/Data/題字.jpg", test::Shape::Fifo);
+         },
+         false, true, true},
+    };
+    for (const Case& c : cases) {
+        TempGame game;
+        game.write("en/text.po", po("KEY", ""));
+        QImage blue(10, 10, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        fs::create_directories(game / "en/pictures/Data");
+        fs::create_directories(game / "en/pictures/design");
+        ASSERT_TRUE(
+            blue.save(QString::fromStdString((game / "en/pictures/Data/題字.jpg").string())));
+        ASSERT_TRUE(blue.save(
+            QString::fromStdString((game / "en/pictures/design/Master(0).png").string()), "PNG"));
+        fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", game / "en/mine.ttf");
+        std::string fault;
+        const auto before = translation::LoadPack(game / "en", fault);
+        ASSERT_TRUE(before) << fault;
+        {
+            const translation::Translation t(*before);
+            ASSERT_FALSE(t.picture(picture).empty()) << c.name;
+            ASSERT_FALSE(t.designPicture("Master(0)").isNull()) << c.name;
+            ASSERT_EQ(t.family(), "DejaVu Sans Mono");
+        }
+        c.make(game);
+        const translation::Translation t(*translation::LoadPack(game / "en", fault));
+        EXPECT_EQ(!t.picture(picture).empty(), c.picture) << c.name;
+        EXPECT_EQ(!t.designPicture("Master(0)").isNull(), c.design) << c.name;
+        EXPECT_EQ(t.family(), c.font ? "DejaVu Sans Mono" : "DejaVu Sans") << c.name;
+    }
+    // A text.po that is a link is no pack: the original is played.
+    TempGame game;
+    game.write("outside.po", po("KEY", entry(1, kSecret, "x")));
+    fs::create_directories(game / "en");
+    fs::create_symlink(game / "outside.po", game / "en/text.po");
+    std::string fault;
+    EXPECT_FALSE(translation::LoadPack(game / "en", fault));
+    EXPECT_NE(fault.find("symbolic link"), std::string::npos) << fault;
 }
 
 TEST(Packs, TheCacheServesTheNextStartAndADamagedOneIsReadAfresh) {

@@ -199,6 +199,25 @@ TEST(PlayInLanguage, ThePacksPicturesReplaceTheGamesAtOnceAndBack) {
     }));
 }
 
+TEST(PlayInLanguage, APicturesLinkOutOfThePackIsNotFollowed) {
+    TempGame game;
+    writePack(game);
+    QImage red(640, 480, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString((game / "red.png").string()), "PNG"));
+    std::filesystem::create_directories(game / "translations/en/pictures/data");
+    std::filesystem::create_symlink(game / "red.png",
+                                    game / "translations/en/pictures/data/題字.JPG");
+    const RunResult r = runScript(game, "screenshot original.png\noption language en\n"
+                                        "screenshot en.png\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto pixel = [&](const char* file) {
+        return QImage(QString::fromStdString((game / file).string())).pixel(320, 240);
+    };
+    EXPECT_NE(pixel("en.png"), QColor(Qt::red).rgb());
+    EXPECT_EQ(pixel("en.png"), pixel("original.png"));
+}
+
 TEST(PlayInLanguage, ABrokenPackIsReportedAndTheOriginalPlays) {
     TempGame game;
     writePack(game);

@@ -3,6 +3,7 @@
 // The PO module: gettext's own library behind the player's small interface.
 #include "platform/po/PoErrors.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -16,6 +17,18 @@ namespace {
 
 std::string text(const char* s) {
     return s ? s : "";
+}
+
+// The lines of the header that set field: gettext's own lookup gives only the first.
+int timesIn(std::string_view header, const std::string& field) {
+    int n = 0;
+    for (std::size_t at = 0; at < header.size();) {
+        const std::size_t end = std::min(header.find('\n', at), header.size());
+        const std::string_view line = header.substr(at, end - at);
+        if (line.size() > field.size() && line.starts_with(field) && line[field.size()] == ':') ++n;
+        at = end + 1;
+    }
+    return n;
 }
 
 } // namespace
@@ -35,6 +48,7 @@ teien_read_po(const char* name, const std::vector<std::string>& fieldNames, bool
     for (const std::string& field : fieldNames) {
         char* value = header ? po_header_field(header, field.c_str()) : nullptr;
         out.fields.push_back(text(value));
+        out.fieldCounts.push_back(header ? timesIn(header, field) : 0);
         std::free(value);
     }
     po_message_iterator_t it = po_message_iterator(file.get(), nullptr);
