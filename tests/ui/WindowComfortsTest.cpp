@@ -301,6 +301,28 @@ TEST(WindowComforts, LeavingFullscreenPutsTheWindowBackWhereItWas) {
     EXPECT_EQ(o.window->pos(), was);
 }
 
+TEST(WindowComforts, LoadingMidStoryTellsThatTheStoryIsKept) {
+    OpenWindow o;
+    o.toFirstPage();
+    // The page at rest, the arrow up: a story under way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return o.window->session().window.imgAhead.visible; }));
+    QTest::keyClick(o.view, Qt::Key_F5);
+    QString asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                asked = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+    });
+    answer.start(50);
+    QTest::keyClick(o.view, Qt::Key_F9);
+    answer.stop();
+    EXPECT_EQ(asked.toStdString(), "Load this save? The story under way is kept in an automatic "
+                                   "save: Continue takes you back to it.");
+}
+
 TEST(WindowComforts, QuittingMidStoryAsksAndNoStays) {
     OpenWindow o;
     o.toFirstPage();
@@ -314,27 +336,6 @@ TEST(WindowComforts, QuittingMidStoryAsksAndNoStays) {
         QTest::qWait(50);
         EXPECT_EQ(o.window->session().window.ended(), button == QMessageBox::Yes);
     }
-}
-
-TEST(WindowComforts, LoadingMidStoryTellsThatTheStoryIsKept) {
-    OpenWindow o;
-    o.toFirstPage();
-    QTest::keyClick(o.view, Qt::Key_F5);
-    QTest::qWait(50);
-    QString asked;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (QMessageBox* box : o.window->findChildren<QMessageBox*>())
-            if (box->isVisible()) {
-                asked = box->text();
-                box->button(QMessageBox::No)->click();
-            }
-    });
-    answer.start(50);
-    QTest::keyClick(o.view, Qt::Key_F9);
-    answer.stop();
-    EXPECT_EQ(asked.toStdString(), "Load this save? The story under way is kept in an automatic "
-                                   "save: Continue takes you back to it.");
 }
 
 TEST(WindowComforts, TheSettingsDialogOpensOnItsFirstControlAndTabGoesDown) {
