@@ -6,9 +6,12 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace teien;
+using test::RunResult;
 using test::runScript;
 using test::TempGame;
 
@@ -168,9 +171,27 @@ TEST(Foundation, BadStartFilesEndWithAMessageNamingThem) {
 
 TEST(Foundation, UnwritableStateDatIsReportedAndTheGameGoesOn) {
     TempGame game;
-    // A folder where the temporary file must go makes the write fail, even for root.
-    std::filesystem::create_directories(game / ".state.dat.tmp");
-    auto r = runScript(game, "menu 設定/BGM/なし\nexpect 設定/BGM/なし checked 1\nwait 1000\n");
+    // No file may grow past a few bytes during the run: the write fails, even for root.
+    struct SmallFiles {
+        SmallFiles() {
+            ::getrlimit(RLIMIT_FSIZE, &before);
+            ignored = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = before;
+            small.rlim_cur = 4;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        ~SmallFiles() {
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            std::signal(SIGXFSZ, ignored);
+        }
+        rlimit before{};
+        void (*ignored)(int) = nullptr;
+    };
+    RunResult r;
+    {
+        const SmallFiles limit;
+        r = runScript(game, "menu 設定/BGM/なし\nexpect 設定/BGM/なし checked 1\nwait 1000\n");
+    }
     EXPECT_EQ(r.status, 0) << r.errors;
     auto boxes = r.starting("msgbox ");
     ASSERT_EQ(boxes.size(), 1u);
