@@ -29,6 +29,21 @@ TEST(GameLock, RefusesASecondPlayerOfTheSameRecordsUntilTheFirstEnds) {
     EXPECT_TRUE(library::GameLock(game.dir()).held());
 }
 
+TEST(GameLock, ALockWhoseProcessEndedIsTakenOver) {
+    test::TempGame game;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed as it plays: the lock is left behind.
+        const library::GameLock held(game.dir());
+        ::_exit(held.held() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(library::GameLock(game.dir()).held());
+}
+
 TEST(GameLock, TheProgramTellsWhoPlaysTheGameAlready) {
     test::TempGame game;
     const fs::path script = game.dir().string() + ".script";
