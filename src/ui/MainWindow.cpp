@@ -200,6 +200,9 @@ void MainWindow::startSpeech() {
 }
 
 MainWindow::~MainWindow() {
+    // A dialog still open goes while this window is whole: its end reaches back into it.
+    delete settingsDialog_;
+    delete saves_;
     // Closing the window takes the focus from the view after the session is gone.
     view_->keysLost = nullptr;
     session_->reader->setFeed(nullptr);
