@@ -3,6 +3,7 @@
 // teien: plays a game folder in a window, runs it headless from a script, or checks it.
 #include "app/ScriptRunner.h"
 #include "check/Checker.h"
+#include "comforts/GameMode.h"
 #include "comforts/Settings.h"
 #include "library/ArchiveImport.h"
 #include "library/GameLock.h"
@@ -330,7 +331,9 @@ int main(int argc, char** argv) {
         scaleFactor = session.settings.windowScale;
     const auto lock = lockGame(session, true);
     if (!lock) return 1;
-    teien::MainWindow w(session, path(trace), scaleFactor);
+    const auto gameMode = teien::comforts::gameModeFor(
+        [](const char* name) { return std::getenv(name); }, parser.isSet(scale));
+    teien::MainWindow w(session, path(trace), scaleFactor, gameMode);
     teien::TimelineMark("window built");
     if (!w.start()) return 1;
     teien::TimelineMark("game started");
