@@ -265,6 +265,10 @@ int installDesktop(const DesktopPlaces& places, std::ostream& out, std::ostream&
     refreshAssociations(places.dataHome / "applications", out);
     out << "The menu entry runs " << places.launcher.string()
         << "; teien --uninstall-desktop removes it.\n";
+    // Written as %% as entries must, which GLib's menus (GNOME's) take for the path itself.
+    if (places.launcher.string().find('%') != std::string::npos)
+        out << "GNOME's menus do not start a program whose path holds a %: a folder without one "
+               "serves every desktop.\n";
     return leftAlone ? 1 : 0;
 }
 

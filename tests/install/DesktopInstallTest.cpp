@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 using teien::test::readFile;
@@ -37,7 +39,10 @@ class DesktopInstall : public ::testing::Test {
         dir_ = fs::temp_directory_path() / ("teien-desktop-" + std::to_string(rd()));
         data_ = dir_ / "data";
         launcher_ = dir_ / "ゲーム フォルダ" / "teien-1.0" / "teien";
-        write(launcher_, "#!/bin/sh\n");
+        // Notes how it was started, for a desktop's own reading of the entry.
+        write(launcher_,
+              "#!/bin/sh\nprintf '%s|%s' \"$0\" \"$1\" > " + shellQuoted(dir_ / "ran") + "\n");
+        fs::permissions(launcher_, fs::perms::owner_all);
     }
     void TearDown() override {
         std::error_code ec;
@@ -108,6 +113,16 @@ TEST_F(DesktopInstall, AddsTheEntryIconsAndAssociationsAndRemovesThemAll) {
                                                                  shellQuoted(data_ / kEntry));
             EXPECT_EQ(valid.status, 0) << valid.output;
             EXPECT_EQ(valid.output, "");
+        }
+        // GLib's reading of the entry (GNOME's menus, file managers) starts the launcher.
+        if (round == 1 && fs::exists("/usr/bin/gio")) {
+            const auto launched = teien::test::runCommandWithErrors(
+                "gio launch " + shellQuoted(data_ / kEntry) + " '/tmp/a game.lzh'");
+            EXPECT_EQ(launched.status, 0) << launched.output;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!fs::exists(dir_ / "ran") && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(readFile(dir_ / "ran"), launcher_.string() + "|/tmp/a game.lzh");
         }
         if (fs::exists("/usr/bin/update-desktop-database")) {
             const std::string cache = readFile(data_ / "applications" / "mimeinfo.cache");
