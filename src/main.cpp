@@ -3,8 +3,10 @@
 // teien: plays a game folder in a window, runs it headless from a script, or checks it.
 #include "app/ScriptRunner.h"
 #include "check/Checker.h"
+#include "comforts/GameMode.h"
 #include "comforts/Settings.h"
 #include "library/ArchiveImport.h"
+#include "library/DesktopInstall.h"
 #include "library/GameLock.h"
 #include "library/ImportCommand.h"
 #include "library/LastGame.h"
@@ -197,8 +199,17 @@ int main(int argc, char** argv) {
                                 "game, or original. Default: the language the game was last "
                                 "played in, else the system's; the original in a scripted run.",
                                 "LANG");
+    QCommandLineOption installDesktop(
+        "install-desktop",
+        "Add Teien to this user's menu, with its icon and the game archives it opens, for a "
+        "Teien that came as a folder rather than a package: the entry runs $TEIEN_LAUNCHER (the "
+        "portable folder's launcher), else this program.");
+    QCommandLineOption uninstallDesktop("uninstall-desktop",
+                                        "Remove what --install-desktop added, but for a file "
+                                        "changed since.");
     parser.addOptions({game, check, import, scale, script, trace, window, open, soundfont, saves,
-                       feed, exportText, output, translation, language});
+                       feed, exportText, output, translation, language, installDesktop,
+                       uninstallDesktop});
 
     // Only a game that will be played needs the window system: the help, the version, a check
     // and every mistake on the command line answer without a display.
@@ -210,7 +221,8 @@ int main(int argc, char** argv) {
     };
     const bool console = !parsed || parser.isSet(help) || parser.isSet("help-all") ||
                          parser.isSet(version) || parser.isSet(check) || parser.isSet(import) ||
-                         parser.isSet(exportText) ||
+                         parser.isSet(exportText) || parser.isSet(installDesktop) ||
+                         parser.isSet(uninstallDesktop) ||
                          (parser.isSet(scale) && parseScale(parser.value(scale)) < 0) ||
                          (parser.isSet(feed) && !feedTargetValid(parser.value(feed))) ||
                          parser.positionalArguments().size() + parser.isSet(game) > 1 ||
@@ -251,6 +263,12 @@ int main(int argc, char** argv) {
         return teien::check::RunCheck(dir, std::cout);
     }
     if (parser.isSet(import)) return teien::library::runImport(path(import), std::cout, std::cerr);
+    if (parser.isSet(installDesktop))
+        return teien::library::installDesktop(teien::library::desktopPlaces(), std::cout,
+                                              std::cerr);
+    if (parser.isSet(uninstallDesktop))
+        return teien::library::uninstallDesktop(teien::library::desktopPlaces(), std::cout,
+                                                std::cerr);
     if (parser.isSet(exportText))
         return teien::translation::ExportText(
             path(exportText), parser.isSet(output) ? path(output).string() : "-", std::cerr);
@@ -330,7 +348,9 @@ int main(int argc, char** argv) {
         scaleFactor = session.settings.windowScale;
     const auto lock = lockGame(session, true);
     if (!lock) return 1;
-    teien::MainWindow w(session, path(trace), scaleFactor);
+    const auto gameMode = teien::comforts::gameModeFor(
+        [](const char* name) { return std::getenv(name); }, parser.isSet(scale));
+    teien::MainWindow w(session, path(trace), scaleFactor, gameMode);
     teien::TimelineMark("window built");
     if (!w.start()) return 1;
     teien::TimelineMark("game started");

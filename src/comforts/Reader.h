@@ -117,6 +117,8 @@ class Reader {
     void pad(const std::string& button, bool down);
     // The kind of the pad pressed last, for the names of its buttons.
     void setPadStyle(PadStyle style) { padStyle_ = style; }
+    // A handheld is played with its pad: its button names are shown before any is pressed.
+    void expectPad() { padInput_ = true; }
     void wheel(int notches); // positive away from the user
     void click(int x, int y);
     void rightClick(int x, int y);

@@ -19,8 +19,12 @@ fs::path base(const char* variable, const char* fallbackBelowHome) {
 }
 } // namespace
 
+fs::path dataHome() {
+    return base("XDG_DATA_HOME", ".local/share");
+}
+
 fs::path dataDir() {
-    return base("XDG_DATA_HOME", ".local/share") / "teien";
+    return dataHome() / "teien";
 }
 
 fs::path configDir() {

@@ -7,6 +7,8 @@
 
 namespace teien::library {
 
+// $XDG_DATA_HOME (default ~/.local/share): the desktop's menu entries and icons go below it.
+std::filesystem::path dataHome();
 // $XDG_DATA_HOME/teien (default ~/.local/share/teien); not created here.
 std::filesystem::path dataDir();
 // $XDG_CONFIG_HOME/teien (default ~/.config/teien); not created here.

@@ -10,6 +10,7 @@
 #include "ui/MainWindow.h"
 
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -281,11 +282,18 @@ void GameView::done() {
     static_cast<MainWindow*>(window())->afterEvent();
 }
 
+void GameView::hidePointer() {
+    pointerHidden_ = true;
+    hiddenAt_ = QCursor::pos();
+    setCursor(Qt::BlankCursor);
+}
+
 void GameView::mouseMoveEvent(QMouseEvent* e) {
-    if (filling_ && e->position().y() < 2 && atTopEdge) atTopEdge();
+    if (pointerHidden_ && e->globalPosition().toPoint() != hiddenAt_) pointerHidden_ = false;
+    if (filling_ && !pointerHidden_ && e->position().y() < 2 && atTopEdge) atTopEdge();
     const QPoint p = clientPoint(e->position());
     window_.move(p.x(), p.y());
-    updateCursor(p.x(), p.y());
+    if (!pointerHidden_) updateCursor(p.x(), p.y());
     done();
 }
 

@@ -37,6 +37,10 @@ class GameView : public QWidget {
     // Fullscreen: the view takes whatever size it is given and places the client area in it
     // with this fit (Auto resolved already).
     void setFilling(bool filling, comforts::Fit fit = comforts::Fit::Whole);
+    // The pointer hidden over the game until it moves away from where it is now (a window
+    // shown under it may get a move that is none).
+    void hidePointer();
+    bool pointerHidden() const { return pointerHidden_; }
     // A line shown over the game for a few seconds, windowed or fullscreen.
     void showNotice(const QString& text);
     QString notice() const { return notice_; }
@@ -77,6 +81,8 @@ class GameView : public QWidget {
     QByteArray lastState_;
     Qt::MouseButton pressed_ = Qt::NoButton;
     int wheelAngle_ = 0;
+    bool pointerHidden_ = false;
+    QPoint hiddenAt_; // global
 };
 
 // The largest whole scale at which the client area and the window's extra width and height

@@ -35,10 +35,15 @@
 namespace teien {
 
 MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::path& tracePath,
-                       int scale) {
+                       int scale, comforts::GameMode gameMode)
+    : gameMode_(gameMode), fileSettings_(options.settings) {
     clock_.start();
     if (!tracePath.empty()) trace_.open(tracePath, std::ios::binary | std::ios::trunc);
-    session_.emplace(options, *this, this);
+    SessionOptions started = options;
+    if (gameMode == comforts::GameMode::Fullscreen)
+        started.settings = comforts::gameModeStart(options.settings);
+    session_.emplace(started, *this, this);
+    if (gameMode != comforts::GameMode::Off) session_->reader->expectPad();
     TimelineMark("session");
     beat_.emplace(session_->window);
     Window& w = session_->window;
@@ -226,6 +231,7 @@ void MainWindow::showAsSet() {
     else
         show();
     view_->setFocus();
+    if (gameMode_ != comforts::GameMode::Off) view_->hidePointer();
 }
 
 void MainWindow::showComfortMenu() {
@@ -501,12 +507,15 @@ void MainWindow::settingsChanged(const comforts::Settings& s) {
     // The engine takes its voice and pace when it starts.
     if (speech_ && (s.speechVoice != speechVoice_ || s.speechRate != speechRate_)) startSpeech();
     startFeed();
-    if (comforts::saveSettings(comforts::settingsFile(), s) || settingsWarned_) return;
+    const comforts::Settings kept =
+        gameMode_ == comforts::GameMode::Fullscreen ? comforts::gameModeKept(s, fileSettings_) : s;
+    if (comforts::saveSettings(comforts::settingsFile(), kept) || settingsWarned_) return;
     settingsWarned_ = true;
     warn("cannot write the settings " + comforts::settingsFile().string());
 }
 
 void MainWindow::padButton(const std::string& button, bool down) {
+    if (down && gameMode_ != comforts::GameMode::Off) view_->hidePointer();
     // An open menu or box is worked by the d-pad, A and B as by the arrow keys, Enter and
     // Escape; a dialog of ours (settings, volume) as by Tab between its controls, the arrows
     // on one, Space and Escape.

@@ -5,6 +5,7 @@
 // drives its timers and devices on real time.
 #include "app/Session.h"
 #include "app/TimerBeat.h"
+#include "comforts/GameMode.h"
 #include "comforts/Reader.h"
 
 #include <QElapsedTimer>
@@ -29,8 +30,11 @@ class VolumeDialog;
 class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost {
   public:
     // scale: the client area drawn 1 to 4 times larger, or 0 for the largest that fits.
-    MainWindow(const SessionOptions& options, const std::filesystem::path& tracePath,
-               int scale = 1);
+    // gameMode: under Steam's Game Mode the pointer is hidden until it moves and again at pad
+    // input, and the pad's button names are shown from the start; in fullscreen with sharp
+    // fill where the settings leave the fit to auto, neither kept in the settings.
+    MainWindow(const SessionOptions& options, const std::filesystem::path& tracePath, int scale = 1,
+               comforts::GameMode gameMode = comforts::GameMode::Off);
     ~MainWindow() override;
     // Runs Form_Load; false when the program ended during it.
     bool start();
@@ -89,6 +93,8 @@ class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void padButton(const std::string& button, bool down);
     void fireTimers();
+    comforts::GameMode gameMode_;
+    comforts::Settings fileSettings_; // as loaded: what Game Mode's own start-up gives way to
     QElapsedTimer clock_;
     std::ofstream trace_;
     std::optional<Session> session_;

@@ -92,3 +92,17 @@ TEST_F(Installed, ManualPageFormatsWithoutWarnings) {
     EXPECT_EQ(groff.status, 0);
     EXPECT_EQ(groff.output, "");
 }
+
+TEST_F(Installed, AddsItselfToTheMenuFromTheEntryAndIconsItInstalled) {
+    ASSERT_EQ(install_.status, 0) << install_.output;
+    const fs::path data = prefix_ / "data";
+    const fs::path program = prefix_ / TEIEN_INSTALLED_PROGRAM;
+    const Result r = run("env -u TEIEN_LAUNCHER -u DISPLAY XDG_DATA_HOME=" + shellQuoted(data) +
+                         " " + shellQuoted(program) + " --install-desktop");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string entry =
+        readFile(data / "applications/io.github.teien.teien-portable.desktop");
+    EXPECT_NE(entry.find("\nExec=\"" + program.string() + "\" %f\n"), std::string::npos) << entry;
+    EXPECT_EQ(readFile(data / "icons/hicolor/scalable/apps/io.github.teien.teien-portable.svg"),
+              readFile(prefix_ / "share/icons/hicolor/scalable/apps/teien.svg"));
+}

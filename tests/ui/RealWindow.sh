@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the tests of the real window in an X server with a window manager (openbox), where faults
 # that the offscreen platform hides come out: dialogs opened twice, fullscreen and back, boxes,
-# where the keys go.
+# where the keys go, Game Mode's start on a screen of a Steam Deck's size.
 set -euo pipefail
 tests="$1"
 fifo="$(mktemp -d)"
@@ -16,4 +16,4 @@ export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 0.5
-"$tests" --gtest_filter='WindowComforts.EveryDialogAndMenuEntryOpensTwice:WindowComforts.LeavingFullscreen*:WindowComforts.QuittingMidStory*:WindowComforts.TheFocusFrame*:WindowComforts.APadWorksTheSettingsDialog:WindowComforts.CtrlComma*:WindowComforts.ADialog*:WindowComforts.TheMenuBarByKeys*'
+"$tests" --gtest_filter='WindowComforts.EveryDialogAndMenuEntryOpensTwice:WindowComforts.LeavingFullscreen*:WindowComforts.QuittingMidStory*:WindowComforts.TheFocusFrame*:WindowComforts.APadWorksTheSettingsDialog:WindowComforts.CtrlComma*:WindowComforts.ADialog*:WindowComforts.TheMenuBarByKeys*:GameMode.WindowStarts*:GameMode.PointerShows*'
