@@ -77,10 +77,13 @@ TEST(Wayland, TheDemoReachesItsFirstChoiceUnderWeston) {
     std::ofstream(play / "choice.script", std::ios::binary) << kToFirstChoice;
     const std::string h = test::shellQuoted(home);
     // Nothing to fall back to: no X display, and a wayland plug-in that cannot connect aborts.
+    // Under ASan no leak check: the plug-in's libraries are unloaded before it and could not be
+    // named in a suppression; leaks of our own are the other tests' to find.
     const std::string program = otherProgram() ? otherProgram() : TEIEN_BINARY;
     const auto r = test::runCommandWithErrors(
         std::string("env -u DISPLAY -u WAYLAND_SOCKET ") +
-        (otherProgram() ? "-u TEIEN_MODULE_DIR " : "") + "QT_QPA_PLATFORM=wayland " +
+        (otherProgram() ? "-u TEIEN_MODULE_DIR " : "") +
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" QT_QPA_PLATFORM=wayland " +
         weston.environment() + " HOME=" + h + " XDG_CONFIG_HOME=" + h +
         "/config XDG_DATA_HOME=" + h + "/data XDG_CACHE_HOME=" + h + "/cache timeout -k 5 60 " +
         test::shellQuoted(program) + " --game " + test::shellQuoted(game.dir()) + " --script " +
