@@ -17,6 +17,7 @@
 #include <QLibraryInfo>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <unordered_set>
 
 namespace fs = std::filesystem;
@@ -55,6 +56,15 @@ double differing(const QImage& a, const QImage& b) {
     return double(n) / (double(a.width()) * a.height());
 }
 
+// What the program wrote on standard error but the requests and events WAYLAND_DEBUG traces.
+std::string withoutRequests(const std::string& log) {
+    std::istringstream lines(log);
+    std::string out;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("[", 0) != 0) out += line + "\n";
+    return out;
+}
+
 const std::string kToFirstChoice = "wait 3000\nclick NewGameImage\nwait 2500\n" + test::readOn(30) +
                                    "expect imgSel(0) visible 1\n"
                                    "expect lblSel(0) caption \"温室へ行ってみる\"\n"
@@ -78,21 +88,28 @@ TEST(Wayland, TheDemoReachesItsFirstChoiceUnderWeston) {
     const std::string h = test::shellQuoted(home);
     // Nothing to fall back to: no X display, and a wayland plug-in that cannot connect aborts.
     // Under ASan no leak check: the plug-in's libraries are unloaded before it and could not be
-    // named in a suppression; leaks of our own are the other tests' to find.
+    // named in a suppression; leaks of our own are the other tests' to find. What the program
+    // asks of the compositor goes to a log of its own.
     const std::string program = otherProgram() ? otherProgram() : TEIEN_BINARY;
-    const auto r = test::runCommandWithErrors(
+    const fs::path log = play / "client.log";
+    const auto r = test::runCommand(
         std::string("env -u DISPLAY -u WAYLAND_SOCKET ") +
         (otherProgram() ? "-u TEIEN_MODULE_DIR " : "") +
-        "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" QT_QPA_PLATFORM=wayland " +
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" QT_QPA_PLATFORM=wayland "
+        "WAYLAND_DEBUG=client " +
         weston.environment() + " HOME=" + h + " XDG_CONFIG_HOME=" + h +
         "/config XDG_DATA_HOME=" + h + "/data XDG_CACHE_HOME=" + h + "/cache timeout -k 5 60 " +
         test::shellQuoted(program) + " --game " + test::shellQuoted(game.dir()) + " --script " +
-        test::shellQuoted(play / "choice.script") + " --window");
+        test::shellQuoted(play / "choice.script") + " --window 2>" + test::shellQuoted(log));
+    const std::string client = test::readFile(log);
     // 1 is an expect that failed: the choice was not reached.
-    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.status, 0) << r.output << withoutRequests(client);
+    // The compositor finds the desktop entry, and with it the icon, by the window's app id.
+    EXPECT_NE(client.find("set_app_id(\"" TEIEN_APP_ID "\")"), std::string::npos)
+        << "no app id " TEIEN_APP_ID;
 
     const QImage shot(QString::fromStdString((play / "choice.png").string()));
-    ASSERT_FALSE(shot.isNull()) << "no screenshot: " << r.output;
+    ASSERT_FALSE(shot.isNull()) << "no screenshot: " << r.output << withoutRequests(client);
     ASSERT_EQ(shot.width(), kClientWidth);
     ASSERT_EQ(shot.height(), kClientHeight);
     EXPECT_GT(colours(shot), 1000u) << "a blank picture";
