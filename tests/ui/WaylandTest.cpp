@@ -104,7 +104,9 @@ TEST(Wayland, TheDemoReachesItsFirstChoiceUnderWeston) {
     const std::string client = test::readFile(log);
     // 1 is an expect that failed: the choice was not reached.
     ASSERT_EQ(r.status, 0) << r.output << withoutRequests(client);
-    // The compositor finds the desktop entry, and with it the icon, by the window's app id.
+    // A window the compositor was handed pictures for, whose desktop entry (and with it the
+    // icon) it finds by the app id.
+    EXPECT_NE(client.find(".attach(wl_buffer@"), std::string::npos) << "nothing shown";
     EXPECT_NE(client.find("set_app_id(\"" TEIEN_APP_ID "\")"), std::string::npos)
         << "no app id " TEIEN_APP_ID;
 
