@@ -240,6 +240,8 @@ int main(int argc, char** argv) {
                                                 : std::make_unique<QApplication>(argc, argv);
     teien::TimelineMark("application");
     QCoreApplication::setApplicationName("teien");
+    // The window's app id under Wayland: the desktop entry it belongs to, icon included.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TEIEN_APP_ID));
     QCoreApplication::setApplicationVersion(QString("%1.%2.%3")
                                                 .arg(TEIEN_VERSION_MAJOR)
                                                 .arg(TEIEN_VERSION_MINOR)
