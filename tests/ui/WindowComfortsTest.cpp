@@ -482,6 +482,50 @@ TEST(WindowComforts, APadWorksTheSettingsDialog) {
     EXPECT_FALSE(o.reader().settings().skipUnread); // B cancels, as Escape does
 }
 
+TEST(WindowComforts, APadMapsItsOwnButtonsOnTheSettingsPadPage) {
+    OpenWindow o;
+    o.reader().choose("settings");
+    QTest::qWait(50);
+    QPointer<QDialog> dialog = o.window->findChild<QDialog*>("settings");
+    ASSERT_FALSE(dialog.isNull());
+    dialog->activateWindow();
+    QTest::qWait(50);
+    dialog->findChild<QCheckBox*>("click-advance")->setFocus();
+    ASSERT_EQ(QApplication::activeWindow(), dialog.data());
+    // Up to the pages' tabs, right to the pad's page, down its actions to auto.
+    o.window->padInput("DpadUp");
+    o.window->padInput("DpadRight");
+    for (int i = 0; i < 4; ++i)
+        o.window->padInput("DpadDown");
+    auto* autoRow = dialog->findChild<QPushButton*>("pad-auto");
+    ASSERT_TRUE(autoRow->hasFocus());
+    EXPECT_EQ(autoRow->text(), "X");
+    // A chooses the action, the next button is its own: A, which reading on gave up for X.
+    o.window->padInput("A");
+    EXPECT_NE(autoRow->text(), "X");
+    o.window->padInput("A");
+    const auto button = [&](const char* id) {
+        return o.reader().settings().pad[std::size_t(comforts::padActionIndex(id))];
+    };
+    EXPECT_EQ(button("auto"), "A");
+    EXPECT_EQ(button("read-on"), "X");
+    EXPECT_EQ(autoRow->text(), "A");
+    EXPECT_EQ(dialog->findChild<QPushButton*>("pad-read-on")->text(), "X");
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->accept();
+    QTest::qWait(20);
+
+    // The game now: A toggles auto, X reads on, and the menu names them so.
+    o.toFirstPage();
+    const std::string first = o.text();
+    o.window->padInput("X");
+    EXPECT_NE(o.text(), first);
+    o.window->padInput("A");
+    EXPECT_TRUE(o.reader().autoMode());
+    for (const comforts::MenuEntry& e : o.reader().shownMenu())
+        if (e.id == "auto") EXPECT_STREQ(e.key, "A");
+}
+
 TEST(WindowComforts, AltAloneOpensTheMenuBarAndAltReturnStillGoesFullscreen) {
     OpenWindow o;
     QTest::qWait(3300);
