@@ -99,10 +99,11 @@ TEST(PadActions, ARemappedButtonDoesTheNewActionAndTheOldButtonTheSwappedOne) {
          "auto=1"},
         // A button no action had: quick save on Back.
         {"quick save on Back", "option pad-quick-save Back\npad Back\n", {"quicksave "}, nullptr},
-        // Skip held on B; RB, skip's before, now opens the menu as B did.
+        // Skip held on B (it stops at the first page not read); RB, skip's before, now opens
+        // the menu as B did.
         {"skip on B",
          "option pad-skip B\npaddown B\nwait 1000\npadup B\npad RightShoulder\n",
-         {"skip start", "skip stop input", "comfort menu"},
+         {"skip start", "skip stop", "comfort menu"},
          nullptr},
         // The backlog on Y: LB hides the text as Y did, and ← with Y held goes back a page.
         {"backlog on Y",

@@ -244,7 +244,7 @@ TEST(Settings, APadButtonWrittenByHandIsSwappedNeverDoubled) {
     EXPECT_EQ(comforts::settingText(l.settings, "pad-hide"), "none");
     std::set<std::string> used;
     for (const std::string& b : l.settings.pad)
-        if (!b.empty()) EXPECT_TRUE(used.insert(b).second) << b << " does two things";
+        EXPECT_TRUE(b.empty() || used.insert(b).second) << b << " does two things";
 }
 
 TEST(Settings, SaveToAPathUnderAFileFails) {

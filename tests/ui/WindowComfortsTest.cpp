@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -492,8 +493,11 @@ TEST(WindowComforts, APadMapsItsOwnButtonsOnTheSettingsPadPage) {
     QTest::qWait(50);
     dialog->findChild<QCheckBox*>("click-advance")->setFocus();
     ASSERT_EQ(QApplication::activeWindow(), dialog.data());
-    // Up to the pages' tabs, right to the pad's page, down its actions to auto.
-    o.window->padInput("DpadUp");
+    // Up to the pages' tabs (above the language list the demo has), right to the pad's page,
+    // down its actions to auto.
+    for (int i = 0; i < 3 && !qobject_cast<QTabBar*>(QApplication::focusWidget()); ++i)
+        o.window->padInput("DpadUp");
+    ASSERT_TRUE(qobject_cast<QTabBar*>(QApplication::focusWidget()));
     o.window->padInput("DpadRight");
     for (int i = 0; i < 4; ++i)
         o.window->padInput("DpadDown");
@@ -522,8 +526,11 @@ TEST(WindowComforts, APadMapsItsOwnButtonsOnTheSettingsPadPage) {
     EXPECT_NE(o.text(), first);
     o.window->padInput("A");
     EXPECT_TRUE(o.reader().autoMode());
-    for (const comforts::MenuEntry& e : o.reader().shownMenu())
-        if (e.id == "auto") EXPECT_STREQ(e.key, "A");
+    const auto menu = o.reader().shownMenu();
+    const auto entry = std::find_if(menu.begin(), menu.end(),
+                                    [](const comforts::MenuEntry& e) { return e.id == "auto"; });
+    ASSERT_NE(entry, menu.end());
+    EXPECT_STREQ(entry->key, "A");
 }
 
 TEST(WindowComforts, AltAloneOpensTheMenuBarAndAltReturnStillGoesFullscreen) {
