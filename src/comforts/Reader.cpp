@@ -474,7 +474,7 @@ void Reader::flush() {
 // ---- input ----
 
 void Reader::key(const std::string& name) {
-    padInput_ = false;
+    padInput_ = padKeys_;
     const auto k = parseKeyName(name);
     if (!k) return;
     // A key that joins a held Ctrl makes a chord of it (Ctrl+, Ctrl+C), not a skip.

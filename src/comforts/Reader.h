@@ -282,6 +282,7 @@ class Reader {
     int focus_ = -1;
     std::string screenFocus_, screenKey_;
     bool padInput_ = false;        // the last input came from a pad
+    bool padKeys_ = false;         // the keys come from a pad's button
     bool viewerFromFocus_ = false; // the CG viewer was opened from the focus
     PadStyle padStyle_ = PadStyle::Xbox;
     bool speechNoticed_ = false;

@@ -200,7 +200,10 @@ Readout Reader::readout() const {
 }
 
 void Reader::pad(const std::string& button, bool down) {
+    // The keys a button stands for are pad input too: a menu they open names the pad's buttons.
+    padKeys_ = true;
     padButton(button, down);
+    padKeys_ = false;
     padInput_ = true;
 }
 

@@ -483,6 +483,21 @@ TEST(WindowComforts, APadWorksTheSettingsDialog) {
     EXPECT_FALSE(o.reader().settings().skipUnread); // B cancels, as Escape does
 }
 
+TEST(WindowComforts, AMenuOpenedByThePadsBNamesThePadsButtons) {
+    OpenWindow o;
+    o.toFirstPage();
+    o.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
+    o.window->padInput("B");
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        texts << a->text();
+    closeWhatOpened(*o.window);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Auto\tX"))) << texts.join('|').toStdString();
+}
+
 TEST(WindowComforts, APadMapsItsOwnButtonsOnTheSettingsPadPage) {
     OpenWindow o;
     o.reader().choose("settings");
