@@ -363,5 +363,45 @@
         <source>Load this save? The story under way is kept in an automatic save: Continue takes you back to it.</source>
         <translation>このセーブをロードしますか？ 進行中の物語はオートセーブに残ります（「続きから」で戻れます）。</translation>
     </message>
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Pad</source>
+        <translation>パッド</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>初期設定に戻す</translation>
+    </message>
+    <message>
+        <source>Press a pad button…</source>
+        <translation>パッドのボタンを押してください…</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>なし</translation>
+    </message>
+    <message>
+        <source>Read on</source>
+        <translation>読み進める</translation>
+    </message>
+    <message>
+        <source>Back / menu</source>
+        <translation>戻る／メニュー</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Original text</source>
+        <translation>原文</translation>
+    </message>
+    <message>
+        <source>Choose an action, then press the pad&apos;s button for it; an action that had the button takes this one&apos;s. The d-pad moves and Start opens the menu; Delete leaves an action without a button.</source>
+        <translation>操作を選んでから、割り当てるパッドのボタンを押してください。そのボタンを使っていた操作には、この操作のボタンが移ります。十字キーは移動、Start はメニューです。Delete でボタンなしにします。</translation>
+    </message>
 </context>
 </TS>

@@ -214,7 +214,8 @@ void ScriptRunner::dumpReader() {
           (r.focus() >= 0             ? std::to_string(r.focus())
            : !r.screenFocus().empty() ? r.screenFocus()
                                       : std::string("none")) +
-          " fit=" + comforts::fitName(r.fit()) + " back=" + std::to_string(r.backCount()));
+          " fit=" + comforts::fitName(r.fit()) + " back=" + std::to_string(r.backCount()) +
+          " pad=" + (r.settings().pad == comforts::defaultPadMap() ? "default" : "custom"));
     if (b.isOpen())
         trace("backlog " + std::to_string(b.position()) + " \"" + escapeValue(b.shown().text) +
               "\"");

@@ -474,7 +474,7 @@ void Reader::flush() {
 // ---- input ----
 
 void Reader::key(const std::string& name) {
-    padInput_ = false;
+    padInput_ = padKeys_;
     const auto k = parseKeyName(name);
     if (!k) return;
     // A key that joins a held Ctrl makes a chord of it (Ctrl+, Ctrl+C), not a skip.
@@ -754,32 +754,18 @@ std::vector<MenuEntry> Reader::menu() const {
 std::vector<MenuEntry> Reader::shownMenu() const {
     std::vector<MenuEntry> entries = menu();
     if (!padInput_) return entries;
-    // After pad input, the pad's buttons where it has one for the entry.
-    static const std::pair<const char*, const char*> pads[] = {
-        {"backlog", "LeftShoulder"}, {"auto", "X"}, {"hide", "Y"}, {"skip", "RightShoulder"}};
-    for (MenuEntry& e : entries)
-        for (const auto& [id, button] : pads)
-            if (e.id == id) e.key = padLabel(button);
+    // After pad input, the pad's buttons where it has one for the entry. The entries hold the
+    // labels by pointer: each is kept once, for the run.
+    static std::set<std::string> labels;
+    for (MenuEntry& e : entries) {
+        const int action = padActionIndex(e.id);
+        if (action < 0 || settings_.pad[std::size_t(action)].empty()) continue;
+        e.key = labels
+                    .insert(padButtonLabel(settings_.pad[std::size_t(action)], padStyle_,
+                                           padActions()[std::size_t(action)].held))
+                    .first->c_str();
+    }
     return entries;
-}
-
-const char* Reader::padLabel(const std::string& button) const {
-    struct Names {
-        const char* button;
-        const char *xbox, *playStation, *nintendo;
-    };
-    static const Names names[] = {
-        {"A", "A", "Cross", "B"},           {"B", "B", "Circle", "A"},
-        {"X", "X", "Square", "Y"},          {"Y", "Y", "Triangle", "X"},
-        {"LeftShoulder", "LB", "L1", "L"},  {"RightShoulder", "RB (held)", "R1 (held)", "R (held)"},
-        {"Start", "Start", "Options", "+"},
-    };
-    for (const Names& n : names)
-        if (button == n.button)
-            return padStyle_ == PadStyle::PlayStation ? n.playStation
-                   : padStyle_ == PadStyle::Nintendo  ? n.nintendo
-                                                      : n.xbox;
-    return "";
 }
 
 void Reader::choose(const std::string& id) {

@@ -5,6 +5,7 @@
 // text already read, auto mode, hiding the text window, fullscreen and volume. They act on the
 // game only as a player could (a click on the arrow or on a choice) and keep their own state.
 #include "comforts/Backlog.h"
+#include "comforts/PadActions.h"
 #include "comforts/ReadRecord.h"
 #include "comforts/Readout.h"
 #include "comforts/SaveFiles.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,8 +68,6 @@ class ReaderHost {
 };
 
 enum class SkipMode { Off, Read, All };
-// How a gamepad names its face buttons: A/B/X/Y, or Cross/Circle/Square/Triangle.
-enum class PadStyle { Xbox, PlayStation, Nintendo };
 enum class StopReason { Choice, Unread, End, Input, Box };
 
 // A caption of the comforts in the player's language (the "Comforts" translations).
@@ -113,12 +113,14 @@ class Reader {
     // The keys went to a dialog, a menu or another window: a skip stops, and a Ctrl held now
     // is no longer held here (its release goes elsewhere).
     void keysLost();
-    // A gamepad button ("A", "DpadUp", "RightShoulder"), pressed or let go.
+    // A gamepad button ("A", "DpadUp", "RightShoulder"), pressed or let go: what it does is the
+    // settings' mapping.
     void pad(const std::string& button, bool down);
     // The kind of the pad pressed last, for the names of its buttons.
     void setPadStyle(PadStyle style) { padStyle_ = style; }
     // A handheld is played with its pad: its button names are shown before any is pressed.
     void expectPad() { padInput_ = true; }
+    PadStyle padStyle() const { return padStyle_; }
     void wheel(int notches); // positive away from the user
     void click(int x, int y);
     void rightClick(int x, int y);
@@ -237,7 +239,6 @@ class Reader {
     void screenChanged();
     void notice(const std::string& utf8);
     void feed(const char* kind, const std::string& text, std::size_t offset);
-    const char* padLabel(const std::string& button) const;
     void padButton(const std::string& button, bool down);
     void toggleFullscreen();
     void applyGains();
@@ -283,6 +284,7 @@ class Reader {
     int focus_ = -1;
     std::string screenFocus_, screenKey_;
     bool padInput_ = false;        // the last input came from a pad
+    bool padKeys_ = false;         // the keys come from a pad's button
     bool viewerFromFocus_ = false; // the CG viewer was opened from the focus
     PadStyle padStyle_ = PadStyle::Xbox;
     bool speechNoticed_ = false;
@@ -315,7 +317,7 @@ class Reader {
     bool restored_ = false;           // the event put a page back
     std::pair<std::size_t, std::size_t> lastAuto_{SIZE_MAX, SIZE_MAX}; // position, page
     mutable std::string gameKey_;
-    bool lbHeld_ = false;
+    std::set<std::string> padHeld_; // the pad's buttons held down
     Control backMark_;
 };
 

@@ -200,14 +200,22 @@ Readout Reader::readout() const {
 }
 
 void Reader::pad(const std::string& button, bool down) {
+    // The keys a button stands for are pad input too: a menu they open names the pad's buttons.
+    padKeys_ = true;
     padButton(button, down);
+    padKeys_ = false;
     padInput_ = true;
 }
 
 void Reader::padButton(const std::string& button, bool down) {
-    if (button == "LeftShoulder") lbHeld_ = down;
+    const int index = padActionOf(settings_.pad, button);
+    const PadAction* action = index >= 0 ? &padActions()[std::size_t(index)] : nullptr;
+    if (down)
+        padHeld_.insert(button);
+    else
+        padHeld_.erase(button);
     if (!down) {
-        if (button == "RightShoulder") keyUp("Control");
+        if (action && action->held) keyUp(action->key);
         return;
     }
     if (busy()) return;
@@ -216,26 +224,19 @@ void Reader::padButton(const std::string& button, bool down) {
         hidden_ = false;
         return;
     }
-    if (button == "A")
-        key("Return");
-    else if (button == "B")
-        key("Escape");
-    else if (button == "X")
-        key("A");
-    else if (button == "Y" && titleShown())
-        continueStory();
-    else if (button == "Y")
-        key("H");
-    else if (button == "LeftShoulder")
-        key("PageUp");
-    else if (button == "RightShoulder")
-        keyDown("Control");
-    else if (button == "DpadUp")
+    if (action) {
+        if (action->held) keyDown(action->key);
+        if (action->tapped) key(action->titleKey && titleShown() ? action->titleKey : action->key);
+        return;
+    }
+    const PadAction& back = padActions()[std::size_t(padActionIndex("back"))];
+    const std::string& backlogButton = settings_.pad[std::size_t(padActionIndex("backlog"))];
+    if (button == "DpadUp")
         key("Up");
     else if (button == "DpadDown")
         key("Down");
-    else if (button == "DpadLeft" && lbHeld_)
-        key("Backspace");
+    else if (button == "DpadLeft" && !backlogButton.empty() && padHeld_.count(backlogButton))
+        key(back.key);
     else if (button == "DpadLeft")
         key("Left");
     else if (button == "DpadRight")

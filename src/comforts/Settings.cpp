@@ -30,6 +30,7 @@ struct Entry {
     std::string Settings::*text = nullptr;
     Fit Settings::*fit = nullptr;
     bool (*valid)(const std::string&) = nullptr; // a text's own rule, past being one line
+    int padAction = -1;                          // a gamepad button: padActions()' index
 };
 
 bool isFeedTarget(const std::string& text) {
@@ -131,7 +132,16 @@ const std::vector<Entry>& entries() {
          0,
          1},
     };
-    return all;
+    static const std::vector<Entry> withPad = [] {
+        std::vector<Entry> out = all;
+        for (std::size_t i = 0; i < kPadActionCount; ++i) {
+            Entry e{{padActions()[i].setting, padActions()[i].help}, nullptr, nullptr, 0, 0};
+            e.padAction = int(i);
+            out.push_back(e);
+        }
+        return out;
+    }();
+    return withPad;
 }
 
 const Entry* find(const std::string& name) {
@@ -187,9 +197,10 @@ std::string lineFault(Settings& s, std::string line) {
     if (!e) return "unknown setting " + shown(name);
     if (!setSetting(s, name, value))
         return "bad value " + shown(value) + " for " + name + " (" +
-               (e->text  ? std::string("UTF-8 text")
-                : e->fit ? std::string("auto|whole|smooth|sharp")
-                         : std::to_string(e->min) + ".." + std::to_string(e->max)) +
+               (e->text             ? std::string("UTF-8 text")
+                : e->fit            ? std::string("auto|whole|smooth|sharp")
+                : e->padAction >= 0 ? std::string("a button or none")
+                                    : std::to_string(e->min) + ".." + std::to_string(e->max)) +
                ")";
     return {};
 }
@@ -228,6 +239,12 @@ const std::vector<SettingName>& settingNames() {
 
 bool setSetting(Settings& s, const std::string& name, const std::string& value) {
     const Entry* e = find(name);
+    if (e && e->padAction >= 0) {
+        // Swapped with the action that had the button: a line of teien.conf written by hand
+        // never leaves a button doing two things.
+        return !value.empty() &&
+               assignPadButton(s.pad, std::size_t(e->padAction), value == "none" ? "" : value);
+    }
     if (e && e->text) {
         if (!isLineOfText(value) || (e->valid && !e->valid(value))) return false;
         s.*(e->text) = value;
@@ -253,6 +270,10 @@ bool setSetting(Settings& s, const std::string& name, const std::string& value) 
 std::string settingText(const Settings& s, const std::string& name) {
     const Entry* e = find(name);
     if (!e) return {};
+    if (e->padAction >= 0) {
+        const std::string& button = s.pad[std::size_t(e->padAction)];
+        return button.empty() ? "none" : button;
+    }
     if (e->text) return s.*(e->text);
     if (e->fit) return fitName(s.*(e->fit));
     return e->flag ? (s.*(e->flag) ? "1" : "0") : std::to_string(s.*(e->number));

@@ -3,6 +3,8 @@
 #pragma once
 // The player's own settings for the comforts, kept in $XDG_CONFIG_HOME/teien/teien.conf as
 // "name=value" lines. The game's own switches and "state.dat" are not here.
+#include "comforts/PadActions.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,6 +37,7 @@ struct Settings {
     std::string textFeed;         // "", "ws", "ws:PORT", "-" or a file: where the live text goes
     bool textFeedJson = false;    // the WebSocket feed sends JSON objects, not plain text
     bool originalToggles = false; // T toggles the original of a translated page, not held
+    PadMap pad = defaultPadMap(); // the gamepad's button for each action
 
     // A scripted run starts from these: clicks act exactly as in the old player.
     static Settings scripted();

@@ -6,11 +6,16 @@
 // DpadUp, DpadDown, DpadLeft, DpadRight (the left stick pushed past half way counts as the
 // d-pad). A button held on two controllers is down once, until the last lets it go.
 //
+// Controllers SDL does not know are mapped by the lines of gamecontrollerdb.txt in the
+// player's config folder ($XDG_CONFIG_HOME/teien/), in SDL's own format; SDL itself also reads
+// SDL_GAMECONTROLLERCONFIG from the environment.
+//
 // With no controller nothing runs: the device folder is watched by inotify and SDL is asked
 // for new devices only when it changes. SDL is read 60 times a second only while a controller
 // is open. SDL lives in a module of its own (platform/sdl/).
 #include <QObject>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,8 +26,11 @@ class Gamepads : public QObject {
     using ButtonHandler = std::function<void(const std::string& button, bool down)>;
     using Warn = std::function<void(const std::string&)>;
 
-    // The gamepads, or null when SDL cannot give any; warn hears once why not.
+    // The gamepads, or null when SDL cannot give any; warn hears once why not, and of a mapping
+    // file that cannot be read.
     static Gamepads* open(ButtonHandler onButton, Warn warn, QObject* parent = nullptr);
+    // $XDG_CONFIG_HOME/teien/gamecontrollerdb.txt
+    static std::filesystem::path mappingsFile();
 
     // Opens controllers that arrived and drops those that left, releasing what they held.
     virtual void rescan() = 0;
@@ -43,7 +51,10 @@ class Gamepads : public QObject {
 };
 
 // What the SDL module exports as "teien_open_gamepads": null, with why, if SDL has none.
+// mappings: SDL's mapping lines for controllers it does not know ("" none); warn hears why they
+// could not be taken.
 using TeienOpenGamepads = Gamepads* (*)(Gamepads::ButtonHandler onButton, Gamepads::Warn warn,
-                                        QObject* parent, std::string& failure);
+                                        QObject* parent, const std::string& mappings,
+                                        std::string& failure);
 
 } // namespace teien

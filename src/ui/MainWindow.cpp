@@ -294,6 +294,7 @@ void MainWindow::showSettings() {
                                       session_->reader->choose("language:" + language);
                                       afterEvent();
                                   });
+    settingsDialog_->setPadStyle(session_->reader->padStyle());
     settingsDialog_->setAttribute(Qt::WA_DeleteOnClose);
     connect(settingsDialog_, &QObject::destroyed, this, [this] { settingsDialog_ = nullptr; });
     settingsDialog_->show();
@@ -516,6 +517,12 @@ void MainWindow::settingsChanged(const comforts::Settings& s) {
 
 void MainWindow::padButton(const std::string& button, bool down) {
     if (down && gameMode_ != comforts::GameMode::Off) view_->hidePointer();
+    // The settings' pad page waiting for a button takes it as it is.
+    if (settingsDialog_ && QApplication::activeWindow() == settingsDialog_ &&
+        !QApplication::activePopupWidget()) {
+        settingsDialog_->setPadStyle(session_->reader->padStyle());
+        if (settingsDialog_->padButton(button, down)) return;
+    }
     // An open menu or box is worked by the d-pad, A and B as by the arrow keys, Enter and
     // Escape; a dialog of ours (settings, volume) as by Tab between its controls, the arrows
     // on one, Space and Escape.

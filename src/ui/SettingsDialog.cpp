@@ -4,17 +4,23 @@
 
 #include "ui/VolumeSlider.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace teien {
@@ -28,6 +34,14 @@ QString text(const char* source) {
     return QCoreApplication::translate("Comforts", source);
 }
 
+// The pad's actions' captions that the menu does not show, for lupdate: padActions() holds them.
+[[maybe_unused]] constexpr const char* kPadCaptions[] = {
+    QT_TRANSLATE_NOOP("Comforts", "Read on"),
+    QT_TRANSLATE_NOOP("Comforts", "Back / menu"),
+    QT_TRANSLATE_NOOP("Comforts", "Screenshot"),
+    QT_TRANSLATE_NOOP("Comforts", "Original text"),
+};
+
 } // namespace
 
 SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
@@ -37,8 +51,13 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
     setWindowTitle(text("Settings"));
     setModal(false);
     auto* outer = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    outer->addLayout(form);
+    pages_ = new QTabWidget;
+    pages_->setObjectName(QStringLiteral("pages"));
+    outer->addWidget(pages_);
+    auto* general = new QWidget;
+    general->setObjectName(QStringLiteral("general-page"));
+    auto* form = form_ = new QFormLayout(general);
+    pages_->addTab(general, text("General"));
 
     auto check = [&](const char* name, const char* caption, bool Settings::*field) {
         auto* box = new QCheckBox(text(caption));
@@ -146,6 +165,8 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
           QT_TRANSLATE_NOOP("Comforts", "T turns the original text on and off (else: while held)"),
           &Settings::originalToggles);
 
+    pages_->addTab(padPage(), text("Pad"));
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -153,20 +174,128 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
     orderFocus();
 }
 
+QWidget* SettingsDialog::padPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("pad-page"));
+    auto* column = new QVBoxLayout(page);
+    padForm_ = new QFormLayout;
+    column->addLayout(padForm_);
+    const auto& actions = comforts::padActions();
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        auto* row = new QPushButton;
+        row->setObjectName(QString::fromLatin1(actions[i].setting));
+        // The button is chosen on the pad itself: a press here waits for it.
+        connect(row, &QPushButton::clicked, this, [this, i] { listen(int(i)); });
+        padForm_->addRow(text(actions[i].caption), row);
+        padRows_.push_back(row);
+    }
+    padDefaults_ = new QPushButton(text("Defaults"));
+    padDefaults_->setObjectName(QStringLiteral("pad-defaults"));
+    connect(padDefaults_, &QPushButton::clicked, this, [this] {
+        listening_ = -1;
+        set([](Settings& s) { s.pad = comforts::defaultPadMap(); });
+        showPad();
+    });
+    padForm_->addRow(padDefaults_);
+    auto* note = new QLabel(text("Choose an action, then press the pad's button for it; an action "
+                                 "that had the button takes this one's. The d-pad moves and "
+                                 "Start opens the menu; Delete leaves an action without a "
+                                 "button."));
+    note->setWordWrap(true);
+    column->addWidget(note);
+    column->addStretch();
+    // Waiting ends where the focus leaves the action.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (listening_ >= 0 && old == padRows_[std::size_t(listening_)]) {
+            listening_ = -1;
+            showPad();
+        }
+    });
+    showPad();
+    return page;
+}
+
+void SettingsDialog::setPadStyle(comforts::PadStyle style) {
+    if (style == padStyle_) return;
+    padStyle_ = style;
+    showPad();
+}
+
+void SettingsDialog::showPad() {
+    const auto& actions = comforts::padActions();
+    const std::string& backlog = now_.pad[std::size_t(comforts::padActionIndex("backlog"))];
+    for (std::size_t i = 0; i < padRows_.size(); ++i) {
+        const std::string& button = now_.pad[i];
+        QString shown = QString::fromStdString(comforts::padButtonLabel(button, padStyle_));
+        if (int(i) == listening_)
+            shown = text("Press a pad button…");
+        else if (button.empty() && actions[i].id == std::string_view("back") && !backlog.empty())
+            // The d-pad's left with the backlog's button held does it too.
+            shown = QString::fromStdString(comforts::padButtonLabel(backlog, padStyle_)) +
+                    QStringLiteral(" + ←");
+        else if (button.empty())
+            shown = text("None");
+        padRows_[i]->setText(shown);
+    }
+}
+
+void SettingsDialog::listen(int action) {
+    listening_ = action;
+    showPad();
+}
+
+bool SettingsDialog::padButton(const std::string& button, bool down) {
+    if (listening_ < 0) return false;
+    if (button == "Start") {
+        // Start is the pad's Escape: it stops the wait, not the dialog.
+        if (down) {
+            listening_ = -1;
+            showPad();
+        }
+        return true;
+    }
+    if (!comforts::isMappableButton(button)) return false;
+    if (!down) return true;
+    const auto action = std::size_t(listening_);
+    listening_ = -1;
+    set([&](Settings& s) { comforts::assignPadButton(s.pad, action, button); });
+    showPad();
+    return true;
+}
+
+void SettingsDialog::keyPressEvent(QKeyEvent* e) {
+    const auto row = std::find(padRows_.begin(), padRows_.end(), focusWidget());
+    if (row != padRows_.end() && e->modifiers() == Qt::NoModifier) {
+        const auto action = std::size_t(row - padRows_.begin());
+        if (listening_ >= 0 && e->key() == Qt::Key_Escape) {
+            listening_ = -1;
+            showPad();
+            return;
+        }
+        if (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) {
+            listening_ = -1;
+            set([&](Settings& s) { comforts::assignPadButton(s.pad, action, ""); });
+            showPad();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void SettingsDialog::orderFocus() {
-    // Tab goes down the rows as they are shown, a row added later too, then to the buttons; the
-    // dialog opens on its first control.
-    auto* form = findChild<QFormLayout*>();
-    std::vector<QWidget*> order;
-    for (int row = 0; row < form->rowCount(); ++row)
-        for (const auto role : {QFormLayout::FieldRole, QFormLayout::SpanningRole})
-            if (QLayoutItem* item = form->itemAt(row, role); item && item->widget())
-                order.push_back(item->widget());
+    // Tab goes from the page's tab down the rows as they are shown, a row added later too, then
+    // to the buttons; the dialog opens on its first control.
+    std::vector<QWidget*> order{pages_->tabBar()};
+    for (QFormLayout* form : {form_, padForm_})
+        for (int row = 0; row < form->rowCount(); ++row)
+            for (const auto role : {QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                if (QLayoutItem* item = form->itemAt(row, role); item && item->widget())
+                    order.push_back(item->widget());
     for (QAbstractButton* b : findChild<QDialogButtonBox*>()->buttons())
         order.push_back(b);
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    if (!order.empty()) order.front()->setFocus();
+    order[1]->setFocus();
 }
 
 void SettingsDialog::set(const std::function<void(Settings&)>& change) {
@@ -177,8 +306,8 @@ void SettingsDialog::set(const std::function<void(Settings&)>& change) {
 void SettingsDialog::addLanguages(const std::vector<std::pair<std::string, QString>>& languages,
                                   const std::string& current,
                                   std::function<void(const std::string&)> chosen) {
-    auto* form = findChild<QFormLayout*>();
-    if (!form || languages.empty()) return;
+    QFormLayout* form = form_;
+    if (languages.empty()) return;
     startLanguage_ = language_ = current;
     languageChosen_ = std::move(chosen);
     auto* list = new QComboBox;

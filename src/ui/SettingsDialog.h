@@ -9,6 +9,10 @@
 #include <QDialog>
 #include <QStringList>
 
+class QFormLayout;
+class QPushButton;
+class QTabWidget;
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -29,10 +33,31 @@ class SettingsDialog : public QDialog {
     void addLanguages(const std::vector<std::pair<std::string, QString>>& languages,
                       const std::string& current, std::function<void(const std::string&)> chosen);
 
+    // A gamepad button, pressed or let go, before it is worked as a key: true when the pad page
+    // took it, as the button for the action waiting for one.
+    bool padButton(const std::string& button, bool down);
+    // How the pad names its buttons.
+    void setPadStyle(comforts::PadStyle style);
+    // The action waiting for a pad button, or -1.
+    int listening() const { return listening_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
   private:
     void set(const std::function<void(comforts::Settings&)>& change);
     void orderFocus();
+    QWidget* padPage();
+    void listen(int action);
+    void showPad();
     comforts::Settings start_, now_;
+    QTabWidget* pages_ = nullptr;
+    QFormLayout* form_ = nullptr;
+    QFormLayout* padForm_ = nullptr;
+    std::vector<QPushButton*> padRows_; // by padActions()' order
+    QPushButton* padDefaults_ = nullptr;
+    comforts::PadStyle padStyle_ = comforts::PadStyle::Xbox;
+    int listening_ = -1;
     std::function<void(const comforts::Settings&)> changed_;
     std::string startLanguage_, language_;
     std::function<void(const std::string&)> languageChosen_;

@@ -42,14 +42,14 @@ TEST(Comforts, KeysReadOnAndPickChoices) {
                        "key Down\ndump\nkey Down\nkey Down\ndump\nkey Up\nkey Down\nkey Enter\n"
                        "expect Label1 caption \"五頁\\r\\n\"\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(readerLine(r, 0),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=4");
-    EXPECT_EQ(readerLine(r, 1),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=0 fit=whole back=4");
-    EXPECT_EQ(readerLine(r, 2),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=1 fit=whole back=4");
-    EXPECT_EQ(readerLine(r, 3),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=5");
+    EXPECT_EQ(readerLine(r, 0), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none "
+                                "fit=whole back=4 pad=default");
+    EXPECT_EQ(readerLine(r, 1), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=0 "
+                                "fit=whole back=4 pad=default");
+    EXPECT_EQ(readerLine(r, 2), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=1 "
+                                "fit=whole back=4 pad=default");
+    EXPECT_EQ(readerLine(r, 3), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none "
+                                "fit=whole back=5 pad=default");
 
     // The digits pick at once, with no focus shown.
     for (const char* digit : {"1", "2"}) {
@@ -72,10 +72,10 @@ TEST(Comforts, ClicksHideAndReadOnAsSet) {
                         "expect Label1 caption \"三頁\\r\\n\"\n"
                         "key H\nkey Enter\nexpect Label1 caption \"三頁\\r\\n\"\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(readerLine(r, 0),
-              "reader skip=off auto=0 backlog=0 hidden=1 fullscreen=0 focus=none fit=whole back=2");
-    EXPECT_EQ(readerLine(r, 1),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=2");
+    EXPECT_EQ(readerLine(r, 0), "reader skip=off auto=0 backlog=0 hidden=1 fullscreen=0 focus=none "
+                                "fit=whole back=2 pad=default");
+    EXPECT_EQ(readerLine(r, 1), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none "
+                                "fit=whole back=2 pad=default");
     QImage shot((game / "hidden.png").string().c_str());
     ASSERT_FALSE(shot.isNull());
     // Where the black text window was, the form's own grey shows.
@@ -163,11 +163,10 @@ TEST(Comforts, SkipPassesReadTextAndStops) {
                             "dump\noption skip-unread 1\nkeydown Control\nwait 1000\n"
                             "expect lblSel(0) visible 1\nkeyup Control\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(
-        readerLine(r, 0),
-        "reader skip=read auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=0");
-    EXPECT_EQ(readerLine(r, 1),
-              "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=3");
+    EXPECT_EQ(readerLine(r, 0), "reader skip=read auto=0 backlog=0 hidden=0 fullscreen=0 "
+                                "focus=none fit=whole back=0 pad=default");
+    EXPECT_EQ(readerLine(r, 1), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none "
+                                "fit=whole back=3 pad=default");
     const int start = r.find("skip start");
     ASSERT_GE(start, 0);
     EXPECT_GE(r.find("skip stop unread", start), 0);
@@ -260,8 +259,8 @@ TEST(Comforts, AutoReadsOnAfterItsWait) {
                         "expect Label1 caption \"二頁\\r\\n\"\ndump\nwait 10000\n"
                         "expect lblSel(0) visible 1\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(readerLine(r),
-              "reader skip=off auto=1 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=1");
+    EXPECT_EQ(readerLine(r), "reader skip=off auto=1 backlog=0 hidden=0 fullscreen=0 focus=none "
+                             "fit=whole back=1 pad=default");
     EXPECT_TRUE(r.has("auto start"));
     EXPECT_TRUE(r.has("auto stop choice"));
 
@@ -320,7 +319,6 @@ TEST(Comforts, SkipThroughTheDemoToItsFirstChoice) {
     const auto byHand = calls(firstPage, firstChoice);
     EXPECT_GT(byHand.size(), 20u);
     EXPECT_EQ(calls(start, r.find("beep", start)), byHand);
-    EXPECT_EQ(
-        readerLine(r),
-        "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=12");
+    EXPECT_EQ(readerLine(r), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none "
+                             "fit=whole back=12 pad=default");
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 namespace fs = std::filesystem;
 using namespace teien;
@@ -44,6 +45,10 @@ Settings unusual() {
     s.speechVoice = "Japanese (ja) 女性 = 1";
     s.speechRate = -10;
     s.copyPages = true;
+    // Auto on A: reading on takes auto's X. Quick save on Back, and skip on no button at all.
+    comforts::assignPadButton(s.pad, std::size_t(comforts::padActionIndex("auto")), "A");
+    comforts::assignPadButton(s.pad, std::size_t(comforts::padActionIndex("quick-save")), "Back");
+    comforts::assignPadButton(s.pad, std::size_t(comforts::padActionIndex("skip")), "");
     return s;
 }
 } // namespace
@@ -54,12 +59,15 @@ TEST(Settings, NamesComeInTheFileOrderEachWithHelp) {
         names.push_back(n.name);
         EXPECT_NE(std::string(n.help), "") << n.name;
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{
-                  "click-advance", "skip-unread", "auto-wait", "auto-per-char", "volume-music",
-                  "volume-effects", "volume-voice", "mute", "fullscreen", "fullscreen-fit",
-                  "window-scale", "read-aloud", "speech-voice", "speech-rate", "copy-pages",
-                  "confirm-quit", "text-feed", "text-feed-json", "original-toggles"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "click-advance", "skip-unread",    "auto-wait",        "auto-per-char",
+                         "volume-music",  "volume-effects", "volume-voice",     "mute",
+                         "fullscreen",    "fullscreen-fit", "window-scale",     "read-aloud",
+                         "speech-voice",  "speech-rate",    "copy-pages",       "confirm-quit",
+                         "text-feed",     "text-feed-json", "original-toggles", "pad-read-on",
+                         "pad-menu",      "pad-skip",       "pad-auto",         "pad-backlog",
+                         "pad-hide",      "pad-back",       "pad-quick-save",   "pad-quick-load",
+                         "pad-saves",     "pad-screenshot", "pad-fullscreen",   "pad-original"}));
     Settings scripted = Settings::scripted();
     EXPECT_FALSE(scripted.clickAdvances);
     EXPECT_FALSE(scripted.confirmQuit);
@@ -129,6 +137,13 @@ TEST(Settings, ABadLineIsNamedShortAndSkippedAndTheRestKept) {
         {"\x1b]0;owned\x07\x1b[2J\xc2\x9b=1",
          "unknown setting \"\\x1B]0;owned\\x07\\x1B[2J\\u009B\""},
         {"a\\b\xe5\xba\xad=1", "unknown setting \"a\\\\b\xe5\xba\xad\""},
+        // A gamepad's button: one of those an action can have, or none.
+        {"pad-auto=Z", "bad value \"Z\" for pad-auto (a button or none)"},
+        {"pad-auto=", "bad value \"\" for pad-auto (a button or none)"},
+        {"pad-menu=Start", "bad value \"Start\" for pad-menu (a button or none)"},
+        {"pad-read-on=DpadUp", "bad value \"DpadUp\" for pad-read-on (a button or none)"},
+        {"pad-skip=a", "bad value \"a\" for pad-skip (a button or none)"},
+        {"pad-nothing=A", "unknown setting \"pad-nothing\""},
         // A long line is cut.
         {longName + "=1", "unknown setting \"" + std::string(60, 'n') + "\u2026\""},
     };
@@ -194,6 +209,9 @@ TEST(Settings, SetSettingRejectsBadValuesAndKeepsTheSetting) {
         {"fullscreen-fit", "1"},  {"fullscreen-fit", "Sharp"},
         {"text-feed", "ws:0"},    {"text-feed", "ws:65536"},
         {"text-feed", "ws:x"},    {"window-scale", "5"},
+        {"pad-auto", "Start"},    {"pad-auto", "DpadLeft"},
+        {"pad-auto", "x"},        {"pad-auto", ""},
+        {"pad-auto", "None"},     {"pad-hide", "A "},
     };
     const Settings before = unusual();
     for (const auto& [name, value] : bad) {
@@ -206,6 +224,27 @@ TEST(Settings, SetSettingRejectsBadValuesAndKeepsTheSetting) {
         ASSERT_TRUE(comforts::setSetting(s, n.name, comforts::settingText(unusual(), n.name)));
     EXPECT_EQ(s, unusual());
     EXPECT_EQ(comforts::settingText(s, "no-such"), "");
+}
+
+TEST(Settings, APadButtonWrittenByHandIsSwappedNeverDoubled) {
+    test::TempGame home;
+    // Auto takes A: reading on gets auto's X. Hide goes: Y does nothing. Then the backlog takes
+    // X from reading on, which gets LB.
+    home.write("teien.conf", "pad-auto=A\npad-hide=none\npad-backlog = X\n");
+    const Loaded l = load(home / "teien.conf");
+    EXPECT_TRUE(l.warnings.empty());
+    const auto button = [&](const char* id) {
+        return l.settings.pad[std::size_t(comforts::padActionIndex(id))];
+    };
+    EXPECT_EQ(button("auto"), "A");
+    EXPECT_EQ(button("backlog"), "X");
+    EXPECT_EQ(button("read-on"), "LeftShoulder");
+    EXPECT_EQ(button("hide"), "");
+    EXPECT_EQ(button("menu"), "B");
+    EXPECT_EQ(comforts::settingText(l.settings, "pad-hide"), "none");
+    std::set<std::string> used;
+    for (const std::string& b : l.settings.pad)
+        EXPECT_TRUE(b.empty() || used.insert(b).second) << b << " does two things";
 }
 
 TEST(Settings, SaveToAPathUnderAFileFails) {

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,4 +168,116 @@ TEST_F(GamepadsTest, ReportsButtonsByNameFromAHotPluggedController) {
     std::sort(edges.begin() + 1, edges.end());
     std::sort(released.begin() + 1, released.end());
     EXPECT_EQ(edges, released);
+}
+
+namespace {
+// A joystick SDL has no mapping of its own for: it is a game controller only by a mapping line.
+class BareJoystick {
+  public:
+    BareJoystick() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+        desc.naxes = 2;
+        desc.nbuttons = 6;
+        desc.name = "teien bare stick";
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+    }
+    ~BareJoystick() {
+        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+    }
+    bool attached() const { return index_ >= 0; }
+    void button(int button, bool down) const {
+        SDL_JoystickSetVirtualButton(
+            SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index_)), button,
+            down ? SDL_PRESSED : SDL_RELEASED);
+    }
+    // Its mapping, as the community's file would write it: the name's checksum left out.
+    static std::string mapping() {
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        std::string guid;
+        {
+            BareJoystick probe;
+            char text[33] = {};
+            SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(probe.index_), text, sizeof text);
+            guid = text;
+        }
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        guid.replace(4, 4, "0000");
+        return guid + ",teien bare stick,a:b3,b:b2,x:b1,y:b0,start:b5,back:b4,leftx:a0,lefty:a1,";
+    }
+
+  private:
+    int index_ = -1;
+};
+
+// Sets a variable for a scope, and puts back what was there.
+class Variable {
+  public:
+    Variable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~Variable() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+} // namespace
+
+TEST(GamepadMappings, AControllerSdlDoesNotKnowIsMappedFromTheConfigFolderOrTheEnvironment) {
+    test::ensureApp();
+    const std::string mapping = BareJoystick::mapping();
+    enum class From { Nowhere, ConfigFolder, Environment };
+    for (const From from : {From::Nowhere, From::ConfigFolder, From::Environment}) {
+        SCOPED_TRACE(int(from));
+        test::TempGame home;
+        Variable config("XDG_CONFIG_HOME", (home / "config").string());
+        if (from == From::ConfigFolder)
+            home.write("config/teien/gamecontrollerdb.txt",
+                       "# A controller of our own\n" + mapping + "platform:Linux,\r\n");
+        // Read by SDL itself when it starts.
+        std::optional<Variable> variable;
+        if (from == From::Environment) variable.emplace("SDL_GAMECONTROLLERCONFIG", mapping);
+        Edges edges;
+        std::vector<std::string> warnings;
+        std::unique_ptr<Gamepads> pads(
+            Gamepads::open([&](const std::string& b, bool down) { edges.emplace_back(b, down); },
+                           [&](const std::string& w) { warnings.push_back(w); }));
+        ASSERT_NE(pads, nullptr);
+        BareJoystick stick;
+        ASSERT_TRUE(stick.attached()) << SDL_GetError();
+        pads->rescan();
+        EXPECT_TRUE(warnings.empty()) << warnings[0];
+        if (from == From::Nowhere) {
+            EXPECT_EQ(pads->connected(), 0);
+            continue;
+        }
+        ASSERT_EQ(pads->connected(), 1);
+        stick.button(3, true);
+        pads->pump();
+        stick.button(3, false);
+        pads->pump();
+        EXPECT_EQ(edges, (Edges{{"A", true}, {"A", false}}));
+    }
+}
+
+TEST(GamepadMappings, AMappingFileThatCannotBeReadIsNamedAndThePadsStillOpen) {
+    test::ensureApp();
+    test::TempGame home;
+    Variable config("XDG_CONFIG_HOME", (home / "config").string());
+    std::filesystem::create_directories(home / "config/teien/gamecontrollerdb.txt");
+    std::vector<std::string> warnings;
+    std::unique_ptr<Gamepads> pads(Gamepads::open(
+        [](const std::string&, bool) {}, [&](const std::string& w) { warnings.push_back(w); }));
+    EXPECT_NE(pads, nullptr);
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{(home / "config/teien/gamecontrollerdb.txt").string() +
+                                       ": Is a directory; SDL's own mappings are used"});
 }

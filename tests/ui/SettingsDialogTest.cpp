@@ -5,11 +5,14 @@
 #include "ui/SettingsDialog.h"
 #include "support/Harness.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -85,4 +88,102 @@ TEST(SettingsDialog, TheLanguageListChoosesAtOnceAndACancelTakesItBack) {
     EXPECT_EQ(chosen, (std::vector<std::string>{"", "fr"}));
     dialog.reject();
     EXPECT_EQ(chosen.back(), "en");
+}
+
+namespace {
+std::size_t action(const char* id) {
+    return std::size_t(comforts::padActionIndex(id));
+}
+} // namespace
+
+TEST(SettingsDialog, ThePadPageAssignsTheButtonPressedAndSwapsIt) {
+    test::ensureApp();
+    std::vector<Settings> told;
+    SettingsDialog dialog(
+        Settings(), {}, [&](const Settings& s) { told.push_back(s); }, nullptr);
+    auto* autoRow = dialog.findChild<QPushButton*>("pad-auto");
+    auto* readOn = dialog.findChild<QPushButton*>("pad-read-on");
+    ASSERT_NE(autoRow, nullptr);
+    ASSERT_NE(readOn, nullptr);
+    EXPECT_EQ(autoRow->text(), "X");
+    EXPECT_EQ(readOn->text(), "A");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("pad-quick-save")->text(), "None");
+    // Back a page has no button of its own: the d-pad's left with the backlog's held.
+    EXPECT_EQ(dialog.findChild<QPushButton*>("pad-back")->text(), QString::fromUtf8("LB + ←"));
+    // Nothing waits: a button is worked as a key.
+    EXPECT_FALSE(dialog.padButton("A", true));
+    EXPECT_FALSE(dialog.padButton("A", false));
+
+    autoRow->click();
+    EXPECT_EQ(dialog.listening(), int(action("auto")));
+    EXPECT_EQ(autoRow->text(), "Press a pad button…");
+    EXPECT_FALSE(dialog.padButton("DpadDown", true)); // the d-pad still moves
+    EXPECT_TRUE(dialog.padButton("A", true));
+    EXPECT_EQ(dialog.listening(), -1);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.back().pad[action("auto")], "A");
+    EXPECT_EQ(told.back().pad[action("read-on")], "X");
+    EXPECT_EQ(autoRow->text(), "A");
+    EXPECT_EQ(readOn->text(), "X");
+
+    // Start stops the wait and changes nothing.
+    readOn->click();
+    EXPECT_TRUE(dialog.padButton("Start", true));
+    EXPECT_EQ(dialog.listening(), -1);
+    EXPECT_EQ(told.size(), 1u);
+
+    // A button no action had: the action that gives it up is left with none.
+    dialog.findChild<QPushButton*>("pad-quick-save")->click();
+    EXPECT_TRUE(dialog.padButton("Back", true));
+    EXPECT_EQ(told.back().pad[action("quick-save")], "Back");
+    dialog.findChild<QPushButton*>("pad-quick-load")->click();
+    EXPECT_TRUE(dialog.padButton("Back", true));
+    EXPECT_EQ(told.back().pad[action("quick-load")], "Back");
+    EXPECT_EQ(told.back().pad[action("quick-save")], "");
+
+    dialog.setPadStyle(comforts::PadStyle::PlayStation);
+    EXPECT_EQ(autoRow->text(), "Cross");
+    EXPECT_EQ(dialog.findChild<QPushButton*>("pad-skip")->text(), "R1");
+
+    dialog.findChild<QPushButton*>("pad-defaults")->click();
+    EXPECT_EQ(told.back().pad, comforts::defaultPadMap());
+    EXPECT_EQ(autoRow->text(), "Square");
+}
+
+TEST(SettingsDialog, ThePadPageIsWorkedByKeys) {
+    test::ensureApp();
+    std::vector<Settings> told;
+    SettingsDialog dialog(
+        Settings(), {}, [&](const Settings& s) { told.push_back(s); }, nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto press = [&](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    // The dialog opens on its first setting; the pages' tabs are just above it.
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "click-advance");
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Right);
+    EXPECT_EQ(dialog.findChild<QTabWidget*>("pages")->currentWidget()->objectName(), "pad-page");
+    press(Qt::Key_Tab);
+    auto* readOn = dialog.findChild<QPushButton*>("pad-read-on");
+    ASSERT_EQ(QApplication::focusWidget(), readOn);
+    // Space waits for a pad button; Escape stops the wait, not the dialog.
+    press(Qt::Key_Space);
+    EXPECT_EQ(dialog.listening(), int(action("read-on")));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(dialog.listening(), -1);
+    EXPECT_TRUE(dialog.isVisible());
+    // Delete leaves the action without a button.
+    press(Qt::Key_Delete);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().pad[action("read-on")], "");
+    EXPECT_EQ(readOn->text(), "None");
+    // Waiting ends where the focus leaves.
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(dialog.listening(), -1);
+    EXPECT_EQ(readOn->text(), "None");
+    // Escape then takes every change back.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(told.back(), Settings());
 }

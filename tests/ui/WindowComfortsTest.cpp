@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -480,6 +481,71 @@ TEST(WindowComforts, APadWorksTheSettingsDialog) {
     QTest::qWait(20);
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     EXPECT_FALSE(o.reader().settings().skipUnread); // B cancels, as Escape does
+}
+
+TEST(WindowComforts, AMenuOpenedByThePadsBNamesThePadsButtons) {
+    OpenWindow o;
+    o.toFirstPage();
+    o.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
+    o.window->padInput("B");
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        texts << a->text();
+    closeWhatOpened(*o.window);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Auto\tX"))) << texts.join('|').toStdString();
+}
+
+TEST(WindowComforts, APadMapsItsOwnButtonsOnTheSettingsPadPage) {
+    OpenWindow o;
+    o.reader().choose("settings");
+    QTest::qWait(50);
+    QPointer<QDialog> dialog = o.window->findChild<QDialog*>("settings");
+    ASSERT_FALSE(dialog.isNull());
+    dialog->activateWindow();
+    QTest::qWait(50);
+    dialog->findChild<QCheckBox*>("click-advance")->setFocus();
+    ASSERT_EQ(QApplication::activeWindow(), dialog.data());
+    // Up to the pages' tabs (above the language list the demo has), right to the pad's page,
+    // down its actions to auto.
+    for (int i = 0; i < 3 && !qobject_cast<QTabBar*>(QApplication::focusWidget()); ++i)
+        o.window->padInput("DpadUp");
+    ASSERT_TRUE(qobject_cast<QTabBar*>(QApplication::focusWidget()));
+    o.window->padInput("DpadRight");
+    for (int i = 0; i < 4; ++i)
+        o.window->padInput("DpadDown");
+    auto* autoRow = dialog->findChild<QPushButton*>("pad-auto");
+    ASSERT_TRUE(autoRow->hasFocus());
+    EXPECT_EQ(autoRow->text(), "X");
+    // A chooses the action, the next button is its own: A, which reading on gave up for X.
+    o.window->padInput("A");
+    EXPECT_NE(autoRow->text(), "X");
+    o.window->padInput("A");
+    const auto button = [&](const char* id) {
+        return o.reader().settings().pad[std::size_t(comforts::padActionIndex(id))];
+    };
+    EXPECT_EQ(button("auto"), "A");
+    EXPECT_EQ(button("read-on"), "X");
+    EXPECT_EQ(autoRow->text(), "A");
+    EXPECT_EQ(dialog->findChild<QPushButton*>("pad-read-on")->text(), "X");
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->accept();
+    QTest::qWait(20);
+
+    // The game now: A toggles auto, X reads on, and the menu names them so.
+    o.toFirstPage();
+    const std::string first = o.text();
+    o.window->padInput("X");
+    EXPECT_NE(o.text(), first);
+    o.window->padInput("A");
+    EXPECT_TRUE(o.reader().autoMode());
+    const auto menu = o.reader().shownMenu();
+    const auto entry = std::find_if(menu.begin(), menu.end(),
+                                    [](const comforts::MenuEntry& e) { return e.id == "auto"; });
+    ASSERT_NE(entry, menu.end());
+    EXPECT_STREQ(entry->key, "A");
 }
 
 TEST(WindowComforts, AltAloneOpensTheMenuBarAndAltReturnStillGoesFullscreen) {

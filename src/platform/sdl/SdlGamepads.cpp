@@ -60,7 +60,8 @@ const QString kDevDir = QStringLiteral("/dev");
 
 class SdlGamepads final : public Gamepads {
   public:
-    SdlGamepads(ButtonHandler onButton, QObject* parent);
+    SdlGamepads(ButtonHandler onButton, const Warn& warn, const std::string& mappings,
+                QObject* parent);
     ~SdlGamepads() override;
     bool ready() const { return ready_; }
 
@@ -99,13 +100,21 @@ class SdlGamepads final : public Gamepads {
     QFileSystemWatcher* watcher_ = nullptr;
 };
 
-SdlGamepads::SdlGamepads(ButtonHandler onButton, QObject* parent)
+SdlGamepads::SdlGamepads(ButtonHandler onButton, const Warn& warn, const std::string& mappings,
+                         QObject* parent)
     : Gamepads(parent), onButton_(std::move(onButton)) {
     // The window is Qt's: SDL never sees it focused, and must not take Ctrl+C from Qt.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     ready_ = true;
+    // Before the first scan, so a controller already plugged in is known by them. SDL skips the
+    // lines it cannot use (another platform's, comments).
+    if (!mappings.empty() &&
+        SDL_GameControllerAddMappingsFromRW(
+            SDL_RWFromConstMem(mappings.data(), int(mappings.size())), 1) < 0 &&
+        warn)
+        warn(SDL_GetError());
 
     pump_ = new QTimer(this);
     pump_->setInterval(kPumpMs);
@@ -301,8 +310,8 @@ void SdlGamepads::settle() {
 
 extern "C" __attribute__((visibility("default"))) teien::Gamepads*
 teien_open_gamepads(teien::Gamepads::ButtonHandler onButton, teien::Gamepads::Warn warn,
-                    QObject* parent, std::string& failure) {
-    auto* pads = new teien::SdlGamepads(std::move(onButton), parent);
+                    QObject* parent, const std::string& mappings, std::string& failure) {
+    auto* pads = new teien::SdlGamepads(std::move(onButton), warn, mappings, parent);
     if (pads->ready()) return pads;
     failure = SDL_GetError();
     delete pads;
