@@ -87,12 +87,17 @@ TEST(MediaOutput, TheDeviceOpensAfterTheFirstPicture) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(engine->wave().playing());
     engine.reset();
-    // The device's first block already holds the sound.
+    // The whole half second came out, none of it lost while there was no device. (A device
+    // may write a block of silence while it starts, on a busy machine more than one.)
     std::ifstream in(raw, std::ios::binary);
-    std::vector<int16_t> first(1024 * 2);
-    in.read(reinterpret_cast<char*>(first.data()), std::streamsize(first.size() * 2));
-    ASSERT_TRUE(in);
-    EXPECT_GT(*std::max_element(first.begin(), first.end()), 10000);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t s;
+        std::memcpy(&s, &bytes[i], 2);
+        loud += std::abs(int(s)) > 10000;
+    }
+    EXPECT_GT(loud, 44100 * 2 / 2 * 9 / 10);
 }
 
 TEST(MediaOutput, WithoutDeviceMusicStillEndsAndWakesTheGame) {
