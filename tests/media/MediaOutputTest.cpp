@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MediaTestSupport.h"
+#include "support/ScopedEnv.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,30 +16,11 @@ using namespace teien::testing;
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(MediaOutput, SoundReachesTheAudioDevice) {
     TempDir dir;
     const auto raw = dir.path() / "out.raw";
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
+    test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    test::ScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
     const auto wave = dir.write("s.wav", waveFile(22050, 1, 16, square(22050, 1, 16, 0.1)));
     std::vector<std::string> warnings;
     {
@@ -71,8 +53,8 @@ TEST(MediaOutput, SoundReachesTheAudioDevice) {
 TEST(MediaOutput, TheDeviceOpensAfterTheFirstPicture) {
     TempDir dir;
     const auto raw = dir.path() / "out.raw";
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
+    test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    test::ScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
     const auto wave = dir.write("s.wav", waveFile(22050, 1, 16, square(22050, 1, 16, 0.5)));
     MediaOptions o;
     o.realTime = true;
@@ -103,7 +85,7 @@ TEST(MediaOutput, TheDeviceOpensAfterTheFirstPicture) {
 TEST(MediaOutput, WithoutDeviceMusicStillEndsAndWakesTheGame) {
     TempDir dir;
     dir.write("short.mid", noteSong(192)); // 200 ms
-    ScopedEnv driver("SDL_AUDIODRIVER", "teien-no-such-driver");
+    test::ScopedEnv driver("SDL_AUDIODRIVER", "teien-no-such-driver");
     std::vector<std::string> warnings;
     MediaOptions o;
     o.realTime = true;
@@ -143,7 +125,7 @@ TEST(MediaOutput, WithoutDeviceMusicStillEndsAndWakesTheGame) {
 TEST(MediaOutput, AnEndOvertakenByANewSoundIsNotTold) {
     TempDir dir;
     const auto file = dir.write("s.wav", waveFile(44100, 1, 16, square(44100, 1, 16, 0.05)));
-    ScopedEnv driver("SDL_AUDIODRIVER", "teien-no-such-driver");
+    test::ScopedEnv driver("SDL_AUDIODRIVER", "teien-no-such-driver");
     MediaOptions o;
     o.realTime = true;
     o.warn = [](const std::string&) {};

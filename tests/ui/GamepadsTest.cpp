@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Gamepads.h"
 #include "support/Harness.h"
+#include "support/ScopedEnv.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -211,24 +212,6 @@ class BareJoystick {
     int index_ = -1;
 };
 
-// Sets a variable for a scope, and puts back what was there.
-class Variable {
-  public:
-    Variable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~Variable() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 } // namespace
 
 TEST(GamepadMappings, AControllerSdlDoesNotKnowIsMappedFromTheConfigFolderOrTheEnvironment) {
@@ -238,12 +221,12 @@ TEST(GamepadMappings, AControllerSdlDoesNotKnowIsMappedFromTheConfigFolderOrTheE
     for (const From from : {From::Nowhere, From::ConfigFolder, From::Environment}) {
         SCOPED_TRACE(int(from));
         test::TempGame home;
-        Variable config("XDG_CONFIG_HOME", (home / "config").string());
+        test::ScopedEnv config("XDG_CONFIG_HOME", (home / "config").string());
         if (from == From::ConfigFolder)
             home.write("config/teien/gamecontrollerdb.txt",
                        "# A controller of our own\n" + mapping + "platform:Linux,\r\n");
         // Read by SDL itself when it starts.
-        std::optional<Variable> variable;
+        std::optional<test::ScopedEnv> variable;
         if (from == From::Environment) variable.emplace("SDL_GAMECONTROLLERCONFIG", mapping);
         Edges edges;
         std::vector<std::string> warnings;
@@ -271,7 +254,7 @@ TEST(GamepadMappings, AControllerSdlDoesNotKnowIsMappedFromTheConfigFolderOrTheE
 TEST(GamepadMappings, AMappingFileThatCannotBeReadIsNamedAndThePadsStillOpen) {
     test::ensureApp();
     test::TempGame home;
-    Variable config("XDG_CONFIG_HOME", (home / "config").string());
+    test::ScopedEnv config("XDG_CONFIG_HOME", (home / "config").string());
     std::filesystem::create_directories(home / "config/teien/gamecontrollerdb.txt");
     std::vector<std::string> warnings;
     std::unique_ptr<Gamepads> pads(Gamepads::open(
