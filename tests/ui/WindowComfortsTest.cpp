@@ -73,6 +73,16 @@ struct OpenWindow {
         QTest::qWait(50);
     }
     std::string text() { return window->session().window.Label1.caption; }
+    // The settings dialog, opened from the menu and made the active window. It goes when it
+    // closes: watched, not held.
+    QPointer<QDialog> openSettings() {
+        reader().choose("settings");
+        QTest::qWait(50);
+        QPointer<QDialog> dialog = window->findChild<QDialog*>("settings");
+        if (dialog) dialog->activateWindow();
+        QTest::qWait(50);
+        return dialog;
+    }
 };
 } // namespace
 
@@ -461,13 +471,8 @@ TEST(WindowComforts, AfterAPadTheMenuNamesItsButtons) {
 
 TEST(WindowComforts, APadWorksTheSettingsDialog) {
     OpenWindow o;
-    o.reader().choose("settings");
-    QTest::qWait(50);
-    // The dialog goes when it closes: watched, not held.
-    QPointer<QDialog> dialog = o.window->findChild<QDialog*>("settings");
+    QPointer<QDialog> dialog = o.openSettings();
     ASSERT_FALSE(dialog.isNull());
-    dialog->activateWindow();
-    QTest::qWait(50);
     auto* first = dialog->findChild<QCheckBox*>("click-advance");
     auto* second = dialog->findChild<QCheckBox*>("skip-unread");
     first->setFocus();
@@ -500,12 +505,8 @@ TEST(WindowComforts, AMenuOpenedByThePadsBNamesThePadsButtons) {
 
 TEST(WindowComforts, APadMapsItsOwnButtonsOnTheSettingsPadPage) {
     OpenWindow o;
-    o.reader().choose("settings");
-    QTest::qWait(50);
-    QPointer<QDialog> dialog = o.window->findChild<QDialog*>("settings");
+    QPointer<QDialog> dialog = o.openSettings();
     ASSERT_FALSE(dialog.isNull());
-    dialog->activateWindow();
-    QTest::qWait(50);
     dialog->findChild<QCheckBox*>("click-advance")->setFocus();
     ASSERT_EQ(QApplication::activeWindow(), dialog.data());
     // Up to the pages' tabs (above the language list the demo has), right to the pad's page,
