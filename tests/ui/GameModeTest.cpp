@@ -6,6 +6,7 @@
 #include "platform/Render.h"
 #include "support/Files.h"
 #include "support/Harness.h"
+#include "support/ScopedEnv.h"
 #include "ui/GameView.h"
 #include "ui/MainWindow.h"
 
@@ -32,14 +33,12 @@ std::string keyOf(const comforts::Reader& reader, const std::string& id) {
 struct GameModeWindow {
     test::TempGame game{std::filesystem::path(TEIEN_DEMO_DIR), true};
     std::filesystem::path config = game.dir().string() + ".config";
-    std::optional<std::string> configWas;
+    test::ScopedEnv configHome{"XDG_CONFIG_HOME", config.string()};
     std::unique_ptr<MainWindow> window;
     GameView* view = nullptr;
 
     GameModeWindow(GameMode mode, const comforts::Settings& settings = {}) {
         test::ensureApp();
-        if (const char* was = std::getenv("XDG_CONFIG_HOME")) configWas = was;
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         SessionOptions options;
         options.game = game.dir();
         options.readFolder = game.readFolder();
@@ -51,10 +50,6 @@ struct GameModeWindow {
     }
     ~GameModeWindow() {
         window.reset();
-        if (configWas)
-            setenv("XDG_CONFIG_HOME", configWas->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
         std::filesystem::remove_all(config);
     }
     comforts::Reader& reader() { return *window->session().reader; }

@@ -6,6 +6,7 @@
 #include "platform/Render.h"
 #include "support/Files.h"
 #include "support/Harness.h"
+#include "support/ScopedEnv.h"
 #include "ui/GameView.h"
 #include "ui/MainWindow.h"
 
@@ -35,17 +36,16 @@ using namespace teien;
 namespace {
 struct OpenWindow {
     test::TempGame game{std::filesystem::path(TEIEN_DEMO_DIR), true};
+    std::filesystem::path config = game.dir().string() + ".config";
+    // Before the window, so that the window goes first.
+    test::ScopedEnv configHome{"XDG_CONFIG_HOME", config.string()};
     std::unique_ptr<MainWindow> window;
     GameView* view = nullptr;
-    std::filesystem::path config = game.dir().string() + ".config";
-    std::optional<std::string> configWas;
 
     explicit OpenWindow(const std::string& story = {}, int scale = 1,
                         const std::string& textFeed = {}) {
         test::ensureApp();
         if (!story.empty()) game.write("datafile", test::gameText(story));
-        if (const char* was = std::getenv("XDG_CONFIG_HOME")) configWas = was;
-        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         SessionOptions options;
         options.game = game.dir();
         options.readFolder = game.readFolder();
@@ -57,10 +57,6 @@ struct OpenWindow {
     }
     ~OpenWindow() {
         window.reset();
-        if (configWas)
-            setenv("XDG_CONFIG_HOME", configWas->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
         std::filesystem::remove_all(config);
     }
     comforts::Reader& reader() { return *window->session().reader; }
