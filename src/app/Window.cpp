@@ -313,7 +313,7 @@ void Window::dispatch(const std::function<void()>& fn) {
         }
     }
     // Every failure is caught above, so the count always comes back down.
-    if (--dispatchDepth_ == 0 && !ended_ && afterEvent) afterEvent();
+    if (--dispatchDepth_ == 0 && !ended_) notify([](GameObserver& o) { o.afterEvent(); });
 }
 
 void Window::click(int x, int y) {
@@ -361,12 +361,12 @@ void Window::enableTimer(Timer& t, bool on) {
 }
 
 void Window::endProgram() {
-    if (beforeEnd) {
+    notify([](GameObserver& o) {
         try {
-            beforeEnd();
+            o.beforeEnd();
         } catch (const std::exception&) {
         }
-    }
+    });
     trace("exit");
     ended_ = true;
     media.wave().stop();
@@ -375,8 +375,29 @@ void Window::endProgram() {
 
 void Window::messageBox(const std::string& title, const std::string& text) {
     trace("msgbox " + title + " | " + text);
-    if (onBox) onBox();
+    notify([](GameObserver& o) { o.messageBox(); });
     host.messageBox(title, text);
+}
+
+void Window::addObserver(GameObserver* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void Window::removeObserver(GameObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void Window::notifyTextLine(std::size_t offset, const std::string& utf8) {
+    notify([&](GameObserver& o) { o.textLine(offset, utf8); });
+}
+
+void Window::notifyCommand(char letter, const std::string& arg) {
+    notify([&](GameObserver& o) { o.command(letter, arg); });
+}
+
+void Window::notifyScenarioOpened() {
+    notify([](GameObserver& o) { o.scenarioOpened(); });
 }
 
 void Window::beep() {
@@ -451,8 +472,8 @@ void Window::loadPicture(Control& c, const std::string& gamePath) {
     };
     // A translation's own picture, when it has one that can be shown, is drawn instead; the
     // control still names the game's picture.
-    if (pictureFor) {
-        if (const auto replacement = pictureFor(gamePath); !replacement.empty()) {
+    if (pictureSource_) {
+        if (const auto replacement = pictureSource_->pictureFor(gamePath); !replacement.empty()) {
             try {
                 if (QImage img = decode(readFileBytes(replacement)); !img.isNull()) {
                     existingFile(gamePath);

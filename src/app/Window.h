@@ -5,6 +5,7 @@
 // services its handlers call. Handlers live in their subsystem's folder as free functions on
 // Window&; this class only owns the state and routes events to them.
 #include "about/AboutDialog.h"
+#include "app/GameObserver.h"
 #include "app/GameState.h"
 #include "platform/Control.h"
 #include "platform/GameFolder.h"
@@ -128,20 +129,17 @@ class Window {
     // A key pressed while the window or one of its dialogs is active ("Enter", "Escape", ...).
     std::function<void(const std::string& key)> onKey;
 
-    // What the comforts watch, without taking part: a text line shown (its offset in the
-    // scenario and its text; the page starts afresh when txtTell is still empty), each command
-    // before it runs, the scenario opened afresh, a message box, and the end of every event.
-    std::function<void(std::size_t offset, const std::string& utf8)> onTextLine;
-    std::function<void(char letter, const std::string& arg)> onCommand;
-    std::function<void()> onScenarioOpened;
-    // The file to show instead of a game picture (a translation's), or empty.
-    std::function<std::filesystem::path(const std::string& gamePath)> pictureFor;
+    // The parts beside the game that watch it (app/GameObserver.h); told in the order added.
+    void addObserver(GameObserver* observer);
+    void removeObserver(GameObserver* observer);
+    // Where a game picture may come from instead (a translation); null: the game's own.
+    void setPictureSource(const PictureSource* source) { pictureSource_ = source; }
+    // What the game tells its observers.
+    void notifyTextLine(std::size_t offset, const std::string& utf8);
+    void notifyCommand(char letter, const std::string& arg);
+    void notifyScenarioOpened();
     // The controls whose design picture was drawn from a game picture, by name: that game path.
     std::map<std::string, std::string> designDrawnFrom;
-    std::function<void()> onBox;
-    std::function<void()> afterEvent;
-    // The program is about to end (nothing of the game may run in it).
-    std::function<void()> beforeEnd;
 
     // Platform services, traced.
     GameFolder& folder;
@@ -191,6 +189,14 @@ class Window {
     std::map<std::string, Prefetched> prefetched_;
     bool ended_ = false;
     int dispatchDepth_ = 0;
+    std::vector<GameObserver*> observers_;
+    const PictureSource* pictureSource_ = nullptr;
+    // Tells each observer, from a copy: one may add or remove another as it is told.
+    template <class F> void notify(F&& tell) {
+        const std::vector<GameObserver*> now = observers_;
+        for (GameObserver* o : now)
+            tell(*o);
+    }
 };
 
 // A path inside the game folder for messages: "%GAME%\Data\x.jpg" -> "Data\x.jpg" in UTF-8.

@@ -87,17 +87,7 @@ Reader::Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::
         w_.enableTimer(recordTimer_, false);
         flush();
     };
-    w_.onTextLine = [this](std::size_t offset, const std::string& text) { textLine(offset, text); };
-    w_.onCommand = [this](char letter, const std::string& arg) { command(letter, arg); };
-    w_.onScenarioOpened = [this] { scenarioOpened(); };
-    w_.onBox = [this] {
-        stopSkip(StopReason::Box);
-        setAuto(false, StopReason::Box);
-    };
-    w_.afterEvent = [this] { afterEvent(); };
-    w_.beforeEnd = [this] {
-        if (inStory_ || story()) autoSave(atRest());
-    };
+    w_.addObserver(this);
     // The end of a sound is an event of its own: auto mode may go on from it.
     w_.media.wave().onEnd = [this] { w_.dispatch([] {}); };
 
@@ -132,13 +122,8 @@ Reader::~Reader() {
     flush();
     if (speech_) speech_->onDone = nullptr;
     w_.comfortTimers.clear();
-    w_.onTextLine = nullptr;
-    w_.onCommand = nullptr;
-    w_.onScenarioOpened = nullptr;
-    w_.onBox = nullptr;
-    w_.afterEvent = nullptr;
-    w_.beforeEnd = nullptr;
-    w_.pictureFor = nullptr;
+    w_.removeObserver(this);
+    w_.setPictureSource(nullptr);
     w_.media.wave().onEnd = nullptr;
 }
 
@@ -248,6 +233,15 @@ void Reader::scenarioOpened() {
     unreadPending_ = false;
     focus_ = -1;
     screenFocus_.clear();
+}
+
+void Reader::messageBox() {
+    stopSkip(StopReason::Box);
+    setAuto(false, StopReason::Box);
+}
+
+void Reader::beforeEnd() {
+    if (inStory_ || story()) autoSave(atRest());
 }
 
 void Reader::afterEvent() {

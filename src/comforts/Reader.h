@@ -4,6 +4,7 @@
 // The reading comforts around the game: keys, clicks and the wheel, the backlog, skipping
 // text already read, auto mode, hiding the text window, fullscreen and volume. They act on the
 // game only as a player could (a click on the arrow or on a choice) and keep their own state.
+#include "app/GameObserver.h"
 #include "comforts/Backlog.h"
 #include "comforts/PadActions.h"
 #include "comforts/ReadRecord.h"
@@ -98,7 +99,7 @@ struct MenuEntry {
     const char* group = nullptr; // English caption of the submenu it goes in, or none
 };
 
-class Reader {
+class Reader : private GameObserver, private PictureSource {
   public:
     // readFolder: where the read records are kept ($XDG_DATA_HOME/teien/read).
     Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder);
@@ -213,10 +214,14 @@ class Reader {
     // Reads on; false when that showed nothing and the story has nothing more.
     bool readOnShowsMore();
     void pick(int index);
-    void afterEvent();
-    void textLine(std::size_t offset, const std::string& utf8);
-    void command(char letter, const std::string& arg);
-    void scenarioOpened();
+    // What the game shows (GameObserver).
+    void afterEvent() override;
+    void textLine(std::size_t offset, const std::string& utf8) override;
+    void command(char letter, const std::string& arg) override;
+    void scenarioOpened() override;
+    void messageBox() override;
+    void beforeEnd() override;
+    std::filesystem::path pictureFor(const std::string& gamePath) const override;
     void startSkip(bool held);
     void stopSkip(StopReason why);
     void setAuto(bool on, StopReason why = StopReason::Input);

@@ -40,12 +40,14 @@ bool Reader::setLanguage(const std::string& language, bool keep) {
     translation_ = std::move(next);
     showOriginal_ = false;
     w_.trace("language " + (language.empty() ? std::string("original") : language));
-    w_.pictureFor = [this](const std::string& gamePath) {
-        return translation_ ? translation_->picture(gamePath) : std::filesystem::path();
-    };
+    w_.setPictureSource(this);
     reloadPictures();
     if (keep) host_.languageChosen(language);
     return true;
+}
+
+std::filesystem::path Reader::pictureFor(const std::string& gamePath) const {
+    return translation_ ? translation_->picture(gamePath) : std::filesystem::path();
 }
 
 // Pictures still as the game loaded them are loaded again, so that the translation's (or the

@@ -40,7 +40,7 @@ Next CommandDeal(Window& w, const std::string& text) {
     const std::string arg = text.substr(sjis::charOffset(text, 2));
     auto& st = w.st;
     if (letter.size() != 1) return Next::Continue;
-    if (w.onCommand) w.onCommand(letter[0], arg);
+    w.notifyCommand(letter[0], arg);
     switch (letter[0]) {
     case 'n':
         if (st.SEFlag != 1) return Next::Stop;

@@ -49,7 +49,7 @@ void OpenScenario(Window& w) {
     }
     w.scenario.emplace(source->shared());
     opened[&w] = source;
-    if (w.onScenarioOpened) w.onScenarioOpened();
+    w.notifyScenarioOpened();
 }
 
 bool SeekLabel(Window& w, const std::string& target) {
@@ -90,7 +90,7 @@ Next ReadPage(Window& w) {
         std::string line = w.scenario->readLine();
         if (!line.empty() && line[0] == '.') return CommandDeal(w, line.substr(1));
         const std::string shown = sjis::toUtf8(line) + "\r\n";
-        if (w.onTextLine) w.onTextLine(offset, shown);
+        w.notifyTextLine(offset, shown);
         // Both grow by the line rather than the label copying the page: a page of a million
         // lines stays linear.
         if (w.txtTell.caption.empty()) w.Label1.caption.clear();
