@@ -126,26 +126,6 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
     return steps;
 }
 
-std::string escapeValue(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::optional<std::string> propertyOf(const Control& c, const std::string& property) {
     if (property == "visible") return c.visible ? "1" : "0";
     if (property == "enabled") return c.enabled ? "1" : "0";

@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/Reader.h"
 
-#include "app/ScriptRunner.h"
 #include "app/Window.h"
 #include "comforts/KeyName.h"
 #include "comforts/PlainText.h"
 #include "extras/Rooms.h"
 #include "library/RecordFolder.h"
+#include "platform/Escape.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The comforts that open the game to every player: reading aloud, copying the text, gamepads,
 // screenshots, and what a screen reader is shown.
-#include "app/ScriptRunner.h"
 #include "app/Window.h"
 #include "comforts/PlainText.h"
 #include "comforts/Reader.h"
 #include "library/UserFolders.h"
+#include "platform/Escape.h"
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
 

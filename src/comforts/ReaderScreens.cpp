@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The screens outside the story by keys and pads: a focus between the controls a click reaches
 // there, the way back, the CG viewer's pictures in turn; and quitting a story under way.
-#include "app/ScriptRunner.h"
 #include "app/Window.h"
 #include "comforts/Reader.h"
+#include "platform/Escape.h"
 
 #include <QCoreApplication>
 #include <algorithm>
