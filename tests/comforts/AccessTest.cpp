@@ -18,8 +18,7 @@ const std::string kStory =
     "四頁\n.\n";
 
 RunResult play(TempGame& game, const std::string& steps) {
-    game.write("datafile", test::gameText(kStory));
-    return runScript(game, "wait 3000\nclick NewGameImage\n" + steps);
+    return test::playStory(game, kStory, steps);
 }
 
 std::vector<std::string> traced(const RunResult& r, const std::vector<std::string>& kinds) {
@@ -163,8 +162,8 @@ TEST(Access, AutoWaitsForTheSpeechToEnd) {
     options.afterStep = [&](Window&) { running->reader().setSpeech(&speech); };
     ScriptRunner runner(options);
     running = &runner;
-    ASSERT_EQ(runner.run(parseScript("wait 3000\nclick NewGameImage\noption read-aloud 1\nkey A\n"
-                                     "wait 1660\n")),
+    ASSERT_EQ(runner.run(parseScript(test::kNewGame + "option read-aloud 1\nkey A\n"
+                                                      "wait 1660\n")),
               0);
     Window& w = runner.window();
     ASSERT_EQ(w.Label1.caption, "二頁　です\r\n");

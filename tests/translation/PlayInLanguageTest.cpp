@@ -18,8 +18,7 @@ using test::TempGame;
 
 namespace {
 
-const std::string kStory =
-    "一頁\n.\n二頁\n.\n三頁\n.\n問い\n.s\nSkip\nはい\nSkip\nいいえ\n-\n四頁\n.\n";
+const std::string& kStory = test::kPagesAndAChoice;
 
 std::size_t offsetOf(const std::string& text) {
     for (const auto& e : translation::ScriptEntries(test::gameText(kStory)))
@@ -50,9 +49,9 @@ void writePack(TempGame& game) {
                    entry("四頁", "Page four", false, "別の頁") + entry("はい", "Yes"));
 }
 
-const std::string kPlay = "wait 3000\nclick NewGameImage\ndump\n"
-                          "key Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
-                          "key Shift+C\nkey 1\ndump\nkey Shift+C\n";
+const std::string kPlay = test::kNewGame + "dump\n"
+                                           "key Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
+                                           "key Shift+C\nkey 1\ndump\nkey Shift+C\n";
 
 std::vector<std::string> gameLines(const RunResult& r) {
     std::vector<std::string> out;
@@ -222,7 +221,7 @@ TEST(PlayInLanguage, ABrokenPackIsReportedAndTheOriginalPlays) {
     TempGame game;
     writePack(game);
     game.write("translations/en/text.po", "msgid \"unterminated\nmsgstr \n\"\"\"\n");
-    const RunResult r = runScript(game, "wait 3000\nclick NewGameImage\noption language en\n");
+    const RunResult r = runScript(game, test::kNewGame + "option language en\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("no option \"language\" with the value \"en\""), std::string::npos);
     EXPECT_TRUE(r.starting("view ").empty());
