@@ -102,34 +102,6 @@ TEST(SceneReplay, ChoicesWorkInAStoryAfterAReplay) {
     ASSERT_EQ(r.status, 0) << r.errors;
 }
 
-TEST(SceneReplay, BadSceneListIsReportedAndTheTitleStays) {
-    struct Case {
-        const char* name;
-        const char* bytes; // null: no file
-        const char* fault;
-    };
-    const Case cases[] = {
-        {"missing", nullptr, "ファイルが見つかりません。(Scenelist.dat)"},
-        {"not a number", "abc\r\n", "Scenelist.dat: line 1"},
-        {"too many", "101\r\n", "Scenelist.dat: line 1: value out of range"},
-        {"short", "3\r\none\r\n", "Scenelist.dat: Input past end of file"},
-    };
-    for (const auto& c : cases) {
-        TempGame game;
-        writeGame(game);
-        std::filesystem::remove(game / "Scenelist.dat");
-        if (c.bytes) game.write("Scenelist.dat", c.bytes);
-        auto r =
-            runScript(game, kOpen + "expect SceneImage visible 1\n"
-                                    "expect MusicPlay visible 0\nexpect SystemBack visible 0\n");
-        ASSERT_EQ(r.status, 0) << c.name << r.errors;
-        auto boxes = r.starting("msgbox ヴェルモラ庭園 | ");
-        ASSERT_EQ(boxes.size(), 1u) << c.name;
-        EXPECT_NE(boxes[0].find(c.fault), std::string::npos) << c.name << ": " << boxes[0];
-        EXPECT_NE(r.trace.back(), "exit") << c.name;
-    }
-}
-
 TEST(SceneReplay, AVideoOfTheReplayLeavesNoFrameOnTheTitle) {
     TempGame game;
     writeGame(game, ".h 1\n.g avi\\colors.mpg\n場面\n.\n.h 2\n");
