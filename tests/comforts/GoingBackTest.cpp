@@ -153,6 +153,41 @@ TEST(GoingBack, TheBacklogAndThePadGoBackToAPage) {
     }
 }
 
+// A looping video goes on while the pages go back over it, and comes back looping to a page it
+// was looping on; a page before it has none.
+TEST(GoingBack, ALoopingVideoIsThatOfThePage) {
+    Game g(".c 1\n一頁\n.\n.l avi\\colors.mpg\n二頁\n.\n三頁\n.\n.c 2\n四頁\n.\n");
+    g.game.write("state.dat", " 1 \r\n 1 \r\n 1 \r\n");
+    std::filesystem::create_directories(g.game / "avi");
+    std::filesystem::copy_file(std::filesystem::path(TEIEN_TEST_DATA) / "media/colors.mpg",
+                               g.game / "avi/colors.mpg");
+    // To the fourth page, where a picture closed the video; back to the third, a while there,
+    // back to the second, a while there, and back to the first.
+    const auto r = g.run(test::kNewGame +
+                         "key Return\nwait 500\nkey Return\nwait 500\nkey Return\nwait 2500\n"
+                         "expect Label1 caption \"四頁\\r\\n\"\ndump\n"
+                         "key BackSpace\nexpect Label1 caption \"三頁\\r\\n\"\nwait 3000\ndump\n"
+                         "key BackSpace\nexpect Label1 caption \"二頁\\r\\n\"\nwait 3000\ndump\n"
+                         "key BackSpace\nexpect Label1 caption \"一頁\\r\\n\"\nwait 3000\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto c = chunks(r);
+    ASSERT_EQ(c.size(), 5u);
+    const auto count = [](const std::vector<std::string>& chunk, const std::string& line) {
+        return std::count(chunk.begin(), chunk.end(), line);
+    };
+    EXPECT_EQ(count(c[0], "mmc Command=Open"), 1);
+    // Back on the third page the video is opened again and loops: played more than once.
+    EXPECT_EQ(count(c[1], "mmc Command=Open"), 1);
+    EXPECT_GE(count(c[1], "mmc Command=play"), 2);
+    // On the second the same video goes on looping, not opened again.
+    EXPECT_EQ(count(c[2], "mmc Command=Open"), 0);
+    EXPECT_EQ(count(c[2], "mmc Command=Close"), 0);
+    EXPECT_GE(count(c[2], "mmc Command=play"), 2);
+    // Before it, none: closed, and nothing plays it again.
+    EXPECT_EQ(count(c[3], "mmc Command=Close"), 1);
+    EXPECT_EQ(count(c[3], "mmc Command=play"), 0);
+}
+
 TEST(GoingBack, AsManyPagesAsTheBacklogHolds) {
     std::string story;
     for (int i = 1; i <= 230; ++i)

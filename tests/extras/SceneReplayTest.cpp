@@ -164,3 +164,25 @@ TEST(SceneReplay, TheComfortMenuLeavesAReplayForTheSceneList) {
     click(w.SystemBack);
     EXPECT_TRUE(w.SceneImage.visible);
 }
+
+// Within a replay a page goes back as in a story, never past the scene's first; a quick save is
+// refused there, gone back or not, and reading on still ends the replay at the scene's end.
+TEST(SceneReplay, GoingBackStaysInTheSceneAndAQuickSaveIsRefused) {
+    TempGame game;
+    writeGame(game);
+    auto r = runScript(game, kOpen + "click MusicGo\nclick MusicGo\nclick MusicPlay\n"
+                                     "click imgAhead\nexpect Label1 caption \"続き\\r\\n\"\n"
+                                     "key BackSpace\nexpect Label1 caption \"三の場面\\r\\n\"\n"
+                                     "expect Picture1 picture \"%GAME%\\data\\001.jpg\"\n"
+                                     "key BackSpace\nexpect Label1 caption \"三の場面\\r\\n\"\n"
+                                     "key F5\nexpect imgAhead visible 1\n"
+                                     "click imgAhead\nexpect Label1 caption \"続き\\r\\n\"\n"
+                                     "click imgAhead\nexpect SceneImage visible 1\n"
+                                     "expect imgAhead visible 0\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(r.has("notice \"This is the first page you can go back to\""));
+    EXPECT_TRUE(r.has("notice \"There is no story under way to save\""));
+    EXPECT_TRUE(r.starting("quicksave").empty());
+    // Nothing before the scene was read again: its first page's text once, and once gone back.
+    EXPECT_FALSE(r.has("load Picture1 %GAME%\\data\\002.jpg"));
+}

@@ -291,3 +291,27 @@ TEST(PlayInLanguage, TheDemoInEnglishFromTheCommandLineAndItsPackChecksClean) {
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_EQ(checked.output, "0 errors, 0 warnings\n");
 }
+
+// Going back a page in a translation shows, feeds and copies the page gone back to as the pack
+// has it; the game goes back as it does in the original.
+TEST(PlayInLanguage, GoingBackShowsThePageGoneBackToTranslated) {
+    TempGame game;
+    writePack(game);
+    const std::string steps = test::kNewGame + "key Enter\nkey Enter\nkey BackSpace\ndump\n"
+                                               "key BackSpace\ndump\nkey Shift+C\n";
+    const RunResult original = runScript(game, "option text-feed ws\n" + steps);
+    const RunResult english = runScript(game, "option text-feed ws\noption language en\n" + steps);
+    ASSERT_EQ(original.status, 0) << original.errors;
+    ASSERT_EQ(english.status, 0) << english.errors;
+    EXPECT_EQ(gameLines(original), gameLines(english));
+    EXPECT_EQ(original.starting("back ").size(), 2u);
+    const auto view = english.starting("view text ");
+    ASSERT_GE(view.size(), 2u);
+    EXPECT_EQ(view[view.size() - 2], "view text \"二頁\""); // fuzzy: the original
+    EXPECT_EQ(view.back(), "view text \"Page one\"");
+    const auto fed = english.starting("feed ");
+    ASSERT_FALSE(fed.empty());
+    EXPECT_EQ(fed.back(), "feed \"Page one\"");
+    EXPECT_EQ(english.starting("clipboard "), std::vector<std::string>{"clipboard \"Page one\""});
+    EXPECT_EQ(original.starting("clipboard "), std::vector<std::string>{"clipboard \"一頁\""});
+}
