@@ -3,6 +3,7 @@
 // Reading aloud, copying the text, gamepads and screenshots, as scripted runs trace them.
 #include "comforts/PlainText.h"
 #include "comforts/Reader.h"
+#include "platform/Render.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ TEST(Access, ScreenshotsGoToThePicturesFolder) {
         // Named by the game's title, the window's caption, not by its folder.
         EXPECT_EQ(files.back().filename().string().rfind("ヴェルモラ庭園-", 0), 0u);
         QImage image(QString::fromStdString(files.back().string()));
-        EXPECT_EQ(image.size(), QSize(662, 601));
+        EXPECT_EQ(image.size(), QSize(kClientWidth, kClientHeight));
     }
     EXPECT_NE(files[0], files[1]); // the same second keeps both
     // The player is told where it went.

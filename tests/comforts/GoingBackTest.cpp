@@ -3,6 +3,7 @@
 #include "comforts/Snapshot.h"
 #include "library/RecordFolder.h"
 #include "platform/GameFolder.h"
+#include "platform/Render.h"
 #include "support/Harness.h"
 
 #include <QImage>
@@ -232,7 +233,7 @@ TEST(GoingBack, QuickSaveAndLoadPutThePageBack) {
     EXPECT_EQ(o["scenario"].toString().toStdString(), library::gameKey(g.game.dir()));
     EXPECT_EQ(o["line"].toString().toStdString(), "三頁");
     const QImage picture((g.saves() / "quick.png").string().c_str());
-    EXPECT_EQ(picture.width(), 331); // of 662
+    EXPECT_EQ(picture.width(), kClientWidth / 2);
     EXPECT_FALSE(g.game.exists("quick.json"));
 
     // Saved while a transition is under way: the page it leads to, drawn whole.

@@ -172,7 +172,8 @@ TEST(WindowComforts, ScreenshotsAtScaleOneAndAtTheWindowsScale) {
     for (const auto& e : std::filesystem::directory_iterator(pictures / "teien"))
         sizes.push_back(QImage(QString::fromStdString(e.path().string())).size());
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    EXPECT_EQ(sizes, (std::vector<QSize>{{662, 601}, {1324, 1202}}));
+    const QSize client(kClientWidth, kClientHeight);
+    EXPECT_EQ(sizes, (std::vector<QSize>{client, 2 * client}));
     // Named by the game's title, and told over the game, where fullscreen shows it too.
     EXPECT_TRUE(o.window->lastScreenshot().filename().string().starts_with("ヴェルモラ庭園-"));
     EXPECT_TRUE(o.window->lastScreenshot().string().ends_with("@2x.png"));
