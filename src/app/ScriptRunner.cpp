@@ -3,6 +3,7 @@
 #include "app/ScriptRunner.h"
 
 #include "about/AboutDialog.h"
+#include "about/VersionMenu.h"
 #include "app/Startup.h"
 #include "comforts/KeyName.h"
 #include "platform/Render.h"
@@ -123,26 +124,6 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
         steps.push_back(std::move(s));
     }
     return steps;
-}
-
-std::string escapeValue(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 std::optional<std::string> propertyOf(const Control& c, const std::string& property) {

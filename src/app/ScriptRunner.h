@@ -4,6 +4,7 @@
 // Scripted runs: the game headless on a virtual clock, driven by a script of clicks, menu
 // commands and waits, with every platform call written to a trace.
 #include "app/Session.h"
+#include "platform/Escape.h"
 
 #include <filesystem>
 #include <functional>
@@ -25,10 +26,6 @@ struct ScriptStep {
 
 // Parses a script; throws std::runtime_error("LINE: message") on a malformed step.
 std::vector<ScriptStep> parseScript(const std::string& text);
-
-// Dump lines and expect values write CR, LF and the double quote as \r, \n and \"; a
-// backslash stands for itself, so paths read as they are.
-std::string escapeValue(const std::string& text);
 
 class ScriptRunner : public Host {
   public:

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/reader/Context.h"
 
-#include "app/ScriptRunner.h"
+#include "platform/Escape.h"
 #include "app/Window.h"
 
 #include <QCoreApplication>

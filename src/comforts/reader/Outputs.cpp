@@ -3,7 +3,7 @@
 // Speech, the clipboard, the text feed, screenshots, and what a screen reader is shown.
 #include "comforts/reader/Outputs.h"
 
-#include "app/ScriptRunner.h"
+#include "platform/Escape.h"
 #include "app/Window.h"
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player's own quick and automatic saves, and the game's six slots beside them.
-#include "app/Startup.h"
 #include "app/Window.h"
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"

@@ -4,7 +4,6 @@
 // there, the way back, the CG viewer's pictures in turn.
 #include "comforts/reader/ScreenKeys.h"
 
-#include "app/ScriptRunner.h"
 #include "app/Window.h"
 #include "comforts/reader/Context.h"
 
