@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/reader/Context.h"
 
-#include "platform/Escape.h"
 #include "app/Window.h"
+#include "platform/Escape.h"
 
 #include <QCoreApplication>
 

@@ -3,11 +3,11 @@
 // Speech, the clipboard, the text feed, screenshots, and what a screen reader is shown.
 #include "comforts/reader/Outputs.h"
 
-#include "platform/Escape.h"
 #include "app/Window.h"
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"
 #include "library/UserFolders.h"
+#include "platform/Escape.h"
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
 
