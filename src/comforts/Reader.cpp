@@ -4,7 +4,7 @@
 // the part whose job it is.
 #include "comforts/Reader.h"
 
-#include "app/Window.h"
+#include "game/Form.h"
 #include "comforts/reader/Context.h"
 
 namespace teien::comforts {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainWindow.h"
 
-#include "app/Startup.h"
+#include "game/screens/Startup.h"
 #include "platform/DesignArt.h"
 #include "platform/Render.h"
 #include "platform/Timeline.h"

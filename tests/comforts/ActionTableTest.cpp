@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The comforts' one table of actions: the key a menu entry shows does what choosing the entry
 // does, and the README's table of keys says what the table does.
-#include "app/Session.h"
-#include "app/Startup.h"
+#include "session/Session.h"
+#include "game/screens/Startup.h"
 #include "comforts/reader/Actions.h"
 #include "support/Harness.h"
 #include "support/ScopedEnv.h"

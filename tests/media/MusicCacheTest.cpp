@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MediaTestSupport.h"
 
-#include "platform/media/MusicCache.h"
+#include "media/MusicCache.h"
 #include "support/Wait.h"
 
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs scripts against a copy of a fixture game, in process, and reads back what happened.
-#include "app/ScriptRunner.h"
+#include "session/ScriptRunner.h"
 
 #include <filesystem>
 #include <string>

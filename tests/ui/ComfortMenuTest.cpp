@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ComfortMenu.h"
-#include "app/ScriptRunner.h"
+#include "session/ScriptRunner.h"
 #include "support/Harness.h"
 #include "ui/Translations.h"
 #include "ui/VolumeDialog.h"

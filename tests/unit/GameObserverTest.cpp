@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/GameObserver.h"
-#include "app/Window.h"
-#include "scenario/PageReader.h"
+#include "game/GameObserver.h"
+#include "game/Form.h"
+#include "game/scenario/PageReader.h"
 
 #include "support/Harness.h"
 #include "support/QuietHost.h"

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/reader/Actions.h"
 
-#include "app/Window.h"
+#include "game/Form.h"
 #include "comforts/reader/Context.h"
-#include "extras/Rooms.h"
+#include "game/extras/Rooms.h"
 
 #include <QLocale>
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/reader/GoingBack.h"
 
-#include "app/Window.h"
+#include "game/Form.h"
 #include "comforts/reader/Context.h"
 
 namespace teien::comforts {

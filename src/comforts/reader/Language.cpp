@@ -4,7 +4,7 @@
 // and its pictures in place of the game's. The game itself never sees the difference.
 #include "comforts/reader/Language.h"
 
-#include "app/Window.h"
+#include "game/Form.h"
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"
 #include "platform/Sjis.h"

@@ -3,7 +3,7 @@
 #pragma once
 // Playing in a translation: the text window, the choices and the backlog drawn from the pack,
 // and its pictures in place of the game's. The game itself never sees the difference.
-#include "app/GameObserver.h"
+#include "game/GameObserver.h"
 #include "platform/Control.h"
 #include "translation/Packs.h"
 #include "translation/Translation.h"

@@ -3,7 +3,7 @@
 // Speech, the clipboard, the text feed, screenshots, and what a screen reader is shown.
 #include "comforts/reader/Outputs.h"
 
-#include "app/Window.h"
+#include "game/Form.h"
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"
 #include "library/UserFolders.h"

@@ -4,7 +4,7 @@
 // there, the way back, the CG viewer's pictures in turn.
 #include "comforts/reader/ScreenKeys.h"
 
-#include "app/Window.h"
+#include "game/Form.h"
 #include "comforts/reader/Context.h"
 
 #include <algorithm>

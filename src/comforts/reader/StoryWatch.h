@@ -3,7 +3,7 @@
 #pragma once
 // The story as the comforts follow it: the page and the choice on screen, what has been read,
 // the sound the wave channel plays; and the player's clicks the comforts make on the game.
-#include "app/GameObserver.h"
+#include "game/GameObserver.h"
 #include "comforts/ReadRecord.h"
 #include "platform/Control.h"
 
