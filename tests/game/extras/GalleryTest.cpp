@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "extras/ExtrasSupport.h"
+#include "support/ExtrasSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
