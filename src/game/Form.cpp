@@ -15,7 +15,8 @@ Window::Window(GameFolder& f, Host& h, MediaEngine& m)
     : folder(f), host(h), media(m),
       MMControl1(
           m.video(), [this](const std::string& p) { return folder.find(p); },
-          [this](const std::string& line) { trace(line); }) {
+          [this](const std::string& line) { trace(line); }),
+      pictures_(f) {
     layOut();
     buildMenus();
     media.mci().onTrackEnd = nullptr;
@@ -222,26 +223,11 @@ void Window::writeRecord(const std::string& gamePath, const std::string& bytes) 
     }
 }
 
-namespace {
-
-// What tells one file from another, or the same file rewritten; zeros when there is none.
-std::array<std::int64_t, 5> stampOf(const std::filesystem::path& file) {
-    struct stat st {};
-    if (file.empty() || ::stat(file.c_str(), &st) != 0) return {};
-    return {std::int64_t(st.st_dev), std::int64_t(st.st_ino), std::int64_t(st.st_size),
-            std::int64_t(st.st_mtim.tv_sec), std::int64_t(st.st_mtim.tv_nsec)};
-}
-
-} // namespace
-
 void Window::loadPicture(Control& c, const std::string& gamePath) {
     trace("load " + c.name + " " + sjis::toUtf8(gamePath));
     // A file that cannot be read is reported as such; only content that is no picture is a
     // format error.
-    const auto decode = [](const std::string& bytes) {
-        return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
-    };
+    const auto decode = PictureReader::decode;
     // A translation's own picture, when it has one that can be shown, is drawn instead; the
     // control still names the game's picture.
     if (pictureSource_) {
@@ -256,17 +242,9 @@ void Window::loadPicture(Control& c, const std::string& gamePath) {
             }
         }
     }
-    if (auto it = prefetched_.find(gamePath); it != prefetched_.end()) {
-        Prefetched ahead = std::move(it->second);
-        prefetched_.erase(it);
-        // Anything amiss is left to the reading below, which says what it was.
-        // The file must still be the very one that was read.
-        const Prefetched::Read read = ahead.read.get();
-        const std::filesystem::path file = folder.find(gamePath);
-        if (!read.image.isNull() && file == ahead.file && stampOf(file) == read.stamp) {
-            setPicture(c, read.image, sjis::toUtf8(gamePath));
-            return;
-        }
+    if (auto ahead = pictures_.takeReadAhead(gamePath)) {
+        setPicture(c, *ahead, sjis::toUtf8(gamePath));
+        return;
     }
     const std::string bytes = readGameFile(gamePath);
     QImage img = decode(bytes);
@@ -276,23 +254,7 @@ void Window::loadPicture(Control& c, const std::string& gamePath) {
 }
 
 void Window::prefetchPicture(const std::string& gamePath) {
-    std::filesystem::path file = folder.find(gamePath);
-    if (file.empty() || prefetched_.count(gamePath)) return;
-    auto read = std::async(std::launch::async, [file] {
-        Prefetched::Read out;
-        try {
-            const auto before = stampOf(file);
-            const std::string bytes = readFileBytes(file);
-            out.image =
-                QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                 static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)));
-            out.stamp = stampOf(file);
-            if (out.stamp != before) out.image = QImage(); // changed while it was read
-        } catch (const std::system_error&) {
-        }
-        return out;
-    });
-    prefetched_.emplace(gamePath, Prefetched{std::move(file), std::move(read)});
+    pictures_.readAhead(gamePath);
 }
 
 bool Window::loadPictureOrKeep(Control& c, const std::string& gamePath) {

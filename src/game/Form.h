@@ -14,6 +14,7 @@
 #include "platform/GamePath.h"
 #include "platform/MediaDevices.h"
 #include "platform/MultimediaControl.h"
+#include "platform/PictureReader.h"
 #include "platform/TextReader.h"
 
 #include <array>
@@ -169,15 +170,7 @@ class Window {
     void buildMenus();
     std::vector<Control*> controls_;
     std::vector<MenuItem*> menuBar_;
-    struct Prefetched {
-        std::filesystem::path file;
-        struct Read {
-            QImage image;                        // null when the file could not be read or decoded
-            std::array<std::int64_t, 5> stamp{}; // device, inode, size and time of what was read
-        };
-        std::future<Read> read;
-    };
-    std::map<std::string, Prefetched> prefetched_;
+    PictureReader pictures_;
     bool ended_ = false;
     int dispatchDepth_ = 0;
     std::vector<GameObserver*> observers_;
