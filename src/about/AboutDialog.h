@@ -9,7 +9,6 @@
 #include <vector>
 
 namespace teien {
-class Window;
 
 struct AboutDialog {
     AboutDialog();
@@ -31,14 +30,5 @@ struct AboutDialog {
 
 // "ﾊﾞｰｼﾞｮﾝ 1.0.33" for version 1.0.33.
 std::string VersionCaption(int major, int minor, int patch);
-
-// VerData_Click: loads and shows the dialog, or brings the open one to the front.
-void VerData_Click(Window& w);
-// Closes and unloads the dialog.
-void cmdOK_Click(Window& w);
-// A click on one of the dialog's controls.
-void AboutClick(Window& w, const Control& c);
-// A key while the dialog is open: Enter and Escape both press its button. True when taken.
-bool AboutKey(Window& w, const std::string& key);
 
 } // namespace teien

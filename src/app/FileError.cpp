@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FileError.h"
 
-#include "app/Startup.h"
 #include "app/Window.h"
+#include "scenario/PageReader.h"
 
 namespace teien {
 

@@ -3,6 +3,7 @@
 #include "app/ScriptRunner.h"
 
 #include "about/AboutDialog.h"
+#include "about/VersionMenu.h"
 #include "app/Startup.h"
 #include "comforts/KeyName.h"
 #include "platform/Render.h"

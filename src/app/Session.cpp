@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Session.h"
 
+#include "app/Startup.h"
 #include "app/Wiring.h"
 #include "library/RecordFolder.h"
 #include "library/UserFolders.h"
 #include "platform/media/Engine.h"
+#include "screens/TitleArt.h"
 #include "translation/Packs.h"
 
 namespace teien {
@@ -37,6 +39,9 @@ std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder
 Session::Session(const SessionOptions& options, Host& host, comforts::ReaderHost* comfortsHost)
     : folder(makeFolder(options)), media(makeMedia(options, folder, host)),
       window(folder, host, *media), host_(host) {
+    // Read while the rest of the session is built: the first thing start() shows.
+    window.prefetchPicture(OpeningPicture(window));
+    DrawTitleButtonsFromGame(window);
     Wire(window);
     static comforts::ReaderHost none;
     reader = std::make_unique<comforts::Reader>(

@@ -5,13 +5,10 @@
 #include "app/SoundSettings.h"
 #include "app/Window.h"
 #include "media/Sound.h"
+#include "scenario/PageReader.h"
 #include "screens/ModeSelect.h"
 
 namespace teien {
-
-void CloseScenario(Window& w) {
-    w.scenario.reset();
-}
 
 std::string OpeningPicture(const Window& w) {
     return w.appPath() + cp("\\Data\\題字.jpg");

@@ -12,7 +12,5 @@ void Form_Load(Window& w);
 std::string OpeningPicture(const Window& w);
 void Form_Unload(Window& w);
 void EndMenu_Click(Window& w);
-// Closes "datafile" if it is open.
-void CloseScenario(Window& w);
 
 } // namespace teien

@@ -5,9 +5,12 @@
 // services its handlers call. Handlers live in their subsystem's folder as free functions on
 // Window&; this class only owns the state and routes events to them.
 #include "about/AboutDialog.h"
+#include "app/Design.h"
+#include "app/GameError.h"
 #include "app/GameState.h"
 #include "platform/Control.h"
 #include "platform/GameFolder.h"
+#include "platform/GamePath.h"
 #include "platform/MediaDevices.h"
 #include "platform/MultimediaControl.h"
 #include "platform/TextReader.h"
@@ -19,23 +22,12 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace teien {
 
-// A failure a handler does not catch: a missing file, a bad number, a read past the end.
-class GameError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// The window's caption, the game's title.
-constexpr char kWindowCaption[] = "ヴェルモラ庭園";
-
-// Thrown to end the program at once: no handler runs after it.
-struct ProgramEnd {};
+class ScenarioSource;
 
 // What the window needs of the world outside it.
 class Host {
@@ -55,11 +47,6 @@ struct Playing {
     bool musicLoops = false;  // started to loop: its end plays it again
     std::string loopingSound; // the wave channel's looping sound, or ""
 };
-
-// The text window and a choice caption as the design places them: where text is laid out
-// without a window. The text window keeps clear of the advance arrow over its corner.
-Control DesignTextWindow();
-Control DesignCaption(int index);
 
 class Window {
   public:
@@ -90,6 +77,8 @@ class Window {
 
     // The open scenario file ("datafile"), if any.
     std::optional<LineReader> scenario;
+    // What it was read from, so a jump can use its index.
+    std::weak_ptr<const ScenarioSource> scenarioSource;
 
     // Every control in design order; the top-level menus in menu-bar order.
     const std::vector<Control*>& controls() const { return controls_; }
@@ -125,6 +114,8 @@ class Window {
     std::map<const MenuItem*, std::function<void()>> onMenu;
     std::map<const Timer*, std::function<void()>> onTimer;
     std::function<void()> onClose;
+    // The story's end: back to the title screen.
+    std::function<void()> onStoryEnd;
     // A key pressed while the window or one of its dialogs is active ("Enter", "Escape", ...).
     std::function<void(const std::string& key)> onKey;
 
@@ -192,10 +183,5 @@ class Window {
     bool ended_ = false;
     int dispatchDepth_ = 0;
 };
-
-// A path inside the game folder for messages: "%GAME%\Data\x.jpg" -> "Data\x.jpg" in UTF-8.
-std::string displayPath(const std::string& gamePath);
-// UTF-8 literal to the CP932 bytes the game's paths and texts are kept in.
-std::string cp(const char* utf8);
 
 } // namespace teien

@@ -14,6 +14,7 @@
 #include "scenario/Choices.h"
 #include "scenario/PageReader.h"
 #include "screens/LoadScreen.h"
+#include "screens/ModeSelect.h"
 #include "screens/NewGame.h"
 #include "screens/Opening.h"
 #include "screens/SaveSlots.h"
@@ -22,6 +23,7 @@ namespace teien {
 
 void Wire(Window& w) {
     auto& st = w.st;
+    w.onStoryEnd = [&w] { EndStory(w); };
     w.onMenu[&w.SEOn] = [&] { SetSoundSwitch(w, st.SEFlag, 1); };
     w.onMenu[&w.SEOff] = [&] { SetSoundSwitch(w, st.SEFlag, 0); };
     w.onMenu[&w.VoiceOn] = [&] { SetSoundSwitch(w, st.VoiceFlag, 1); };

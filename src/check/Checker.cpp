@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "check/Checker.h"
 
-#include "app/Window.h"
 #include "check/Context.h"
+#include "platform/GamePath.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record and list files, read field by field as the player reads them.
-#include "app/Window.h"
 #include "check/Context.h"
 #include "platform/Sjis.h"
 #include "platform/TextReader.h"

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Going back a page, and the player's own quick and automatic saves.
-#include "app/Startup.h"
 #include "app/Window.h"
 #include "comforts/PlainText.h"
 #include "comforts/Reader.h"

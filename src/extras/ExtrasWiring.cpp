@@ -3,6 +3,7 @@
 #include "extras/ExtrasWiring.h"
 
 #include "about/AboutDialog.h"
+#include "about/VersionMenu.h"
 #include "app/Window.h"
 #include "extras/CGViewer.h"
 #include "extras/Gallery.h"

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FileError.h"
-#include "app/Startup.h"
 #include "app/Window.h"
 #include "extras/RoomBlocks.h"
 #include "extras/Rooms.h"

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scenario/Dispatcher.h"
 
-#include "app/Startup.h"
 #include "app/Window.h"
 #include "graphics/CGRecord.h"
 #include "graphics/Transitions.h"
@@ -11,7 +10,6 @@
 #include "platform/Sjis.h"
 #include "scenario/Choices.h"
 #include "scenario/Records.h"
-#include "screens/ModeSelect.h"
 
 namespace teien {
 
@@ -21,18 +19,6 @@ void closeVideo(Window& w) {
     w.MMControl1.setCommand("stop");
 }
 } // namespace
-
-void EndStory(Window& w) {
-    w.imgAhead.visible = false;
-    CloseScenario(w);
-    SEStop(w);
-    if (w.st.MidiOpen == True) BgmStop(w);
-    auto& st = w.st;
-    st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = False;
-    st.TitleMode = True;
-    st.GameMode = False;
-    ModeSelect(w);
-}
 
 Next CommandDeal(Window& w, const std::string& text) {
     if (text.empty()) return Next::Stop; // the page end
@@ -105,7 +91,7 @@ Next CommandDeal(Window& w, const std::string& text) {
         w.imgAhead.visible = w.imgAhead.enabled = false;
         return Next::Continue;
     case 'E':
-        EndStory(w);
+        w.onStoryEnd();
         return Next::Stop;
     default:
         return Next::Continue;

@@ -11,7 +11,5 @@ class Window;
 
 // text: the command line without its leading full stop (CP932 bytes).
 Next CommandDeal(Window& w, const std::string& text);
-// The end of the story: back to the title screen.
-void EndStory(Window& w);
 
 } // namespace teien

@@ -16,13 +16,9 @@
 namespace teien {
 
 namespace {
-// Which source each window's open scenario reads, so a jump can use its index.
-std::map<const Window*, std::weak_ptr<const ScenarioSource>> opened;
-
 std::shared_ptr<const ScenarioSource> sourceOfOpen(const Window& w) {
-    auto it = opened.find(&w);
-    if (it == opened.end() || !w.scenario) return nullptr;
-    auto source = it->second.lock();
+    if (!w.scenario) return nullptr;
+    auto source = w.scenarioSource.lock();
     // A reader put in place some other way has bytes of its own, which the index does not
     // describe.
     if (!source || &w.scenario->bytes() != &source->bytes()) return nullptr;
@@ -48,8 +44,12 @@ void OpenScenario(Window& w) {
         throw GameError("ファイルを読み込めません。(" + displayPath(gamePath) + ")");
     }
     w.scenario.emplace(source->shared());
-    opened[&w] = source;
+    w.scenarioSource = source;
     if (w.onScenarioOpened) w.onScenarioOpened();
+}
+
+void CloseScenario(Window& w) {
+    w.scenario.reset();
 }
 
 bool SeekLabel(Window& w, const std::string& target) {

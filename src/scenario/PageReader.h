@@ -17,6 +17,8 @@ void PageRead(Window& w);
 Next ReadPage(Window& w);
 // Opens "datafile" from the game folder afresh (throws GameError naming it).
 void OpenScenario(Window& w);
+// Closes "datafile" if it is open.
+void CloseScenario(Window& w);
 enum class Resume {
     AtSavePoint,  // read on from after it
     FromTheStart, // a save made before the story's first save point: at the first line

@@ -73,7 +73,7 @@ bool Check(Window& w, const std::string& text) {
                         std::to_string(w.st.SceneIndex) + ")");
     w.Label1.caption = sjis::toUtf8(w.st.SceneTitles[w.st.SceneIndex]);
     w.imgAhead.enabled = false;
-    EndStory(w); // the title screen, as at the end of the story
+    w.onStoryEnd(); // the title screen, as at the end of the story
     return true;
 }
 

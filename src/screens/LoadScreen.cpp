@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/LoadScreen.h"
 
-#include "app/Startup.h"
 #include "app/Window.h"
 #include "media/Sound.h"
 #include "scenario/Dispatcher.h"

@@ -4,6 +4,7 @@
 
 #include "app/Window.h"
 #include "media/Sound.h"
+#include "scenario/PageReader.h"
 
 namespace teien {
 
@@ -155,6 +156,18 @@ void EnterStory(Window& w) {
     st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = st.TitleMode = st.AnimeMode =
         False;
     st.GameMode = True;
+    ModeSelect(w);
+}
+
+void EndStory(Window& w) {
+    w.imgAhead.visible = false;
+    CloseScenario(w);
+    SEStop(w);
+    if (w.st.MidiOpen == True) BgmStop(w);
+    auto& st = w.st;
+    st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = False;
+    st.TitleMode = True;
+    st.GameMode = False;
     ModeSelect(w);
 }
 

@@ -19,4 +19,7 @@ std::string TitleTheme(const Window& w);
 // The title theme. A theme that cannot be played leaves the title silent, with a warning.
 void StartTitleTheme(Window& w);
 
+// The end of the story: back to the title screen.
+void EndStory(Window& w);
+
 } // namespace teien

@@ -3,7 +3,6 @@
 #include "screens/NewGame.h"
 
 #include "app/FileError.h"
-#include "app/Startup.h"
 #include "app/Window.h"
 #include "media/Sound.h"
 #include "scenario/PageReader.h"

@@ -3,6 +3,7 @@
 #include "ui/AboutWindow.h"
 
 #include "about/AboutDialog.h"
+#include "about/VersionMenu.h"
 #include "app/Window.h"
 
 #include <QDialog>
