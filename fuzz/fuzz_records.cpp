@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "extras/Lists.h"
 #include "graphics/CGRecord.h"
+#include "scenario/PageReader.h"
 #include "scenario/Records.h"
 #include "screens/LoadScreen.h"
 
