@@ -4,7 +4,7 @@
 // quick save with its picture, and a ring of two hundred snapshots.
 #include "BenchGame.h"
 
-#include "app/ScriptRunner.h"
+#include "session/ScriptRunner.h"
 #include "comforts/Reader.h"
 #include "comforts/Snapshot.h"
 

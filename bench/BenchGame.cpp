@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchGame.h"
 
-#include "app/Wiring.h"
+#include "session/Wiring.h"
 #include "platform/Sjis.h"
 
 #include <fstream>

@@ -3,7 +3,7 @@
 #pragma once
 // A game to measure on: a copy of the demo in a temporary folder, a window on silent devices,
 // and scenarios generated to a given length.
-#include "app/Window.h"
+#include "game/Form.h"
 #include "support/QuietHost.h"
 #include "support/SilentMedia.h"
 

@@ -4,7 +4,7 @@
 // while the player reads; skipping ten thousand pages; paging through a full backlog.
 #include "BenchGame.h"
 
-#include "app/ScriptRunner.h"
+#include "session/ScriptRunner.h"
 #include "comforts/ReadRecord.h"
 #include "platform/Render.h"
 

@@ -4,8 +4,8 @@
 // window, and the CG record rewrite that starts every transition.
 #include "BenchGame.h"
 
-#include "graphics/CGRecord.h"
-#include "graphics/Transitions.h"
+#include "game/graphics/CGRecord.h"
+#include "game/graphics/Transitions.h"
 #include "platform/Render.h"
 #include "platform/Sjis.h"
 

@@ -5,8 +5,8 @@
 // core that playing music takes.
 #include <benchmark/benchmark.h>
 
-#include "platform/media/Engine.h"
-#include "platform/media/fluid/FluidSynth.h"
+#include "media/Engine.h"
+#include "media/fluid/FluidSynth.h"
 
 #include <fluidsynth.h>
 

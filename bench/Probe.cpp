@@ -6,7 +6,7 @@
 //
 //   teien_probe idle GAME SECONDS [CONTROL...]   percent of one core over SECONDS
 //   teien_probe frames GAME [CONTROL...]         paint times after the last click
-#include "app/Session.h"
+#include "session/Session.h"
 #include "platform/Render.h"
 #include "support/QuietHost.h"
 #include "support/SilentMedia.h"

@@ -4,10 +4,10 @@
 // marks looked for near the end: a long story must jump and load as fast as a short one.
 #include "BenchGame.h"
 
-#include "extras/Rooms.h"
-#include "scenario/Choices.h"
-#include "scenario/PageReader.h"
-#include "scenario/ScenarioIndex.h"
+#include "game/extras/Rooms.h"
+#include "game/scenario/Choices.h"
+#include "game/scenario/PageReader.h"
+#include "game/scenario/ScenarioIndex.h"
 
 #include <benchmark/benchmark.h>
 #include <map>

@@ -4,7 +4,7 @@
 // causes, and the settings dialog opened with every control it holds.
 #include "BenchGame.h"
 
-#include "app/ScriptRunner.h"
+#include "session/ScriptRunner.h"
 #include "comforts/Reader.h"
 #include "platform/Render.h"
 #include "ui/SettingsDialog.h"

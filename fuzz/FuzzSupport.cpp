@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FuzzSupport.h"
 
-#include "app/Wiring.h"
+#include "session/Wiring.h"
 
 #include <QGuiApplication>
 #include <QImage>

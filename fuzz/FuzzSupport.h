@@ -3,7 +3,7 @@
 #pragma once
 // What every fuzz target shares: a Qt application, a small game folder on a fast disk and a
 // host that shows nothing.
-#include "app/Window.h"
+#include "game/Form.h"
 #include "support/QuietHost.h"
 #include "support/SilentMedia.h"
 

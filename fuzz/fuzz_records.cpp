@@ -4,13 +4,13 @@
 // A reader may only fail with GameError, and what it reads must stay inside its arrays.
 #include "FuzzSupport.h"
 
-#include "app/SoundSettings.h"
-#include "app/Startup.h"
-#include "extras/Lists.h"
-#include "graphics/CGRecord.h"
-#include "scenario/PageReader.h"
-#include "scenario/Records.h"
-#include "screens/LoadScreen.h"
+#include "game/SoundSettings.h"
+#include "game/extras/Lists.h"
+#include "game/graphics/CGRecord.h"
+#include "game/scenario/PageReader.h"
+#include "game/scenario/Records.h"
+#include "game/screens/LoadScreen.h"
+#include "game/screens/Startup.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // message; it may not crash or hang.
 #include "FuzzSupport.h"
 
-#include "screens/NewGame.h"
+#include "game/screens/NewGame.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The script parser of scripted runs: any text is either steps a runner can carry out, or an
 // error naming its line.
-#include "app/ScriptRunner.h"
+#include "session/ScriptRunner.h"
 
 #include <cstdint>
 #include <cstdlib>

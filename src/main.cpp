@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // teien: plays a game folder in a window, runs it headless from a script, or checks it.
-#include "app/ScriptRunner.h"
+#include "session/ScriptRunner.h"
 #include "check/Checker.h"
 #include "comforts/GameMode.h"
 #include "comforts/Settings.h"
 #include "library/ArchiveImport.h"
 #include "library/DesktopInstall.h"
 #include "library/GameLock.h"
-#include "library/ImportCommand.h"
+#include "session/ImportCommand.h"
 #include "library/LastGame.h"
 #include "library/RecordFolder.h"
 #include "library/UserFolders.h"

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario "datafile", read in sequence as the page reader meets it.
 #include "check/Context.h"
-#include "graphics/CGRecord.h"
+#include "game/graphics/CGRecord.h"
 #include "platform/Sjis.h"
 #include "platform/TextReader.h"
-#include "scenario/Number.h"
+#include "game/scenario/Number.h"
 
 #include <cmath>
 #include <map>

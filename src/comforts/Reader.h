@@ -4,6 +4,8 @@
 // The reading comforts around the game: keys, clicks and the wheel, the backlog, skipping
 // text already read, auto mode, hiding the text window, fullscreen and volume. They act on the
 // game only as a player could (a click on the arrow or on a choice) and keep their own state.
+// The reader only joins the parts that do each of these (comforts/reader/, their shared
+// Context) to the window and the front end.
 #include "comforts/Backlog.h"
 #include "comforts/PadActions.h"
 #include "comforts/ReadRecord.h"
@@ -32,6 +34,9 @@ class Window;
 }
 
 namespace teien::comforts {
+
+struct Context;
+class Actions;
 
 // What the comforts ask of the front end.
 class ReaderHost {
@@ -117,10 +122,10 @@ class Reader {
     // settings' mapping.
     void pad(const std::string& button, bool down);
     // The kind of the pad pressed last, for the names of its buttons.
-    void setPadStyle(PadStyle style) { padStyle_ = style; }
+    void setPadStyle(PadStyle style);
     // A handheld is played with its pad: its button names are shown before any is pressed.
-    void expectPad() { padInput_ = true; }
-    PadStyle padStyle() const { return padStyle_; }
+    void expectPad();
+    PadStyle padStyle() const;
     void wheel(int notches); // positive away from the user
     void click(int x, int y);
     void rightClick(int x, int y);
@@ -134,7 +139,7 @@ class Reader {
     // The engine that reads aloud; null: what would be said goes to the trace only.
     void setSpeech(Speech* speech);
     // Where the live text goes; null: to the trace only, while the setting text-feed is set.
-    void setFeed(TextFeed* feed) { feed_ = feed; }
+    void setFeed(TextFeed* feed);
     void copyText();
     void screenshot();
     // Reading aloud was asked for and no engine or voice answers: the player is told, once.
@@ -168,8 +173,8 @@ class Reader {
     const std::string& gameKey() const;
 
     // The translation packs found for the game.
-    void setPacks(std::vector<translation::PackPlace> packs) { packs_ = std::move(packs); }
-    const std::vector<translation::PackPlace>& packs() const { return packs_; }
+    void setPacks(std::vector<translation::PackPlace> packs);
+    const std::vector<translation::PackPlace>& packs() const;
     // Plays on in a language ("" the original): only what is drawn, said, copied and fed
     // changes. False, and the player told, when its pack cannot be read. keep: the player chose
     // it, the host keeps it for the game.
@@ -180,145 +185,33 @@ class Reader {
     std::optional<std::string> viewText() const;
     std::vector<std::pair<int, std::string>> viewCaptions() const;
 
-    const Settings& settings() const { return settings_; }
+    const Settings& settings() const;
     // Applies at once (volumes, fullscreen) and tells the host to keep it.
     void changeSettings(const Settings& s);
     // A scripted run's "option NAME VALUE": applied, never kept.
     bool setOption(const std::string& name, const std::string& value);
 
     SkipMode skipMode() const;
-    bool autoMode() const { return auto_; }
-    bool hidden() const { return hidden_; }
-    const Backlog& backlog() const { return backlog_; }
-    int focus() const { return focus_; } // the choice caption focused; -1: none
+    bool autoMode() const;
+    bool hidden() const;
+    const Backlog& backlog() const;
+    int focus() const; // the choice caption focused; -1: none
     // The control focused on a screen outside the story ("NewGameImage"), or "".
-    const std::string& screenFocus() const { return screenFocus_; }
+    const std::string& screenFocus() const;
     // The fullscreen fit on this screen, Auto resolved.
     Fit fit() const;
-    bool fullscreen() const { return settings_.fullscreen; }
-    bool readAloud() const { return settings_.readAloud && speech().available(); }
+    bool fullscreen() const;
+    bool readAloud() const;
 
     // The controls as they are painted: the window's, with the comforts' own drawn over them.
     std::vector<Control*> painted();
     // Writes the read record now if anything is new.
     void flush();
+    // Every action, its keys and its menu entry (comforts/reader/Actions.h).
+    const Actions& actions() const;
 
   private:
-    enum class WaveUse { Effects, Voice };
-    bool story() const;
-    bool arrowReady() const;
-    bool choiceShown() const;
-    bool busy() const;
-    void readOn();
-    // Reads on; false when that showed nothing and the story has nothing more.
-    bool readOnShowsMore();
-    void pick(int index);
-    void afterEvent();
-    void textLine(std::size_t offset, const std::string& utf8);
-    void command(char letter, const std::string& arg);
-    void scenarioOpened();
-    void startSkip(bool held);
-    void stopSkip(StopReason why);
-    void setAuto(bool on, StopReason why = StopReason::Input);
-    // Stops skip and auto because of input; true when one was running.
-    bool stopModes();
-    void finishTransitions();
-    void setHidden(bool on);
-    void openBacklog();
-    void forwardBacklog();
-    void closeBacklog();
-    void backlogMoved();
-    void replayVoice();
-    void moveFocus(int delta);
-    // Keys on the screens outside the story; false for a key they do not take.
-    bool screenKey(const std::string& key);
-    void moveScreenFocus(Direction d);
-    void activate(const FocusTarget& t);
-    void clickControl(const Control& c);
-    void stepViewer(int delta);
-    void screenChanged();
-    void notice(const std::string& utf8);
-    void feed(const char* kind, const std::string& text, std::size_t offset);
-    void padButton(const std::string& button, bool down);
-    void toggleFullscreen();
-    void applyGains();
-    void settingsUpdated(bool keep);
-    void armRecordTimer();
-    Speech& speech() const;
-    void speak(const std::string& text);
-    void stopSpeaking();
-    void speakWhatChanged(bool choiceAppeared);
-    void toggleReadAloud();
-    std::string shownText() const;
-    // The page, a choice caption and the backlog page as drawn: translated where they can be.
-    const std::string& pageText() const;
-    const std::string& captionText(int index) const;
-    const std::string& backlogText() const;
-    const std::string* translated(std::size_t offset, const std::string& source) const;
-    std::size_t captionOffset(int index) const;
-    void reloadPictures();
-    void pushTranslated(std::vector<Control*>& out, Control* c);
-    // Going back and saves (ReaderBack.cpp).
-    bool atRest() const;
-    void noteRest();
-    Snapshot here() const;
-    void restore(const Snapshot& s);
-    void adopt(const Snapshot& s);
-    bool writeSave(const std::string& name, const Snapshot& s, bool withView, const char* word);
-    void autoSave(bool withView);
-    void leaveStory();
-    bool askLoad();
-    bool titleShown() const;
-
-    Window& w_;
-    Settings settings_;
-    ReaderHost& host_;
-    std::filesystem::path readFolder_;
-
-    Backlog backlog_;
-    ReadRecord record_;
-    ScenarioLines lines_;
-    std::shared_ptr<const std::string> scenarioBytes_;
-
-    bool skip_ = false, skipHeld_ = false, auto_ = false, hidden_ = false;
-    int focus_ = -1;
-    std::string screenFocus_, screenKey_;
-    bool padInput_ = false;        // the last input came from a pad
-    bool padKeys_ = false;         // the keys come from a pad's button
-    bool viewerFromFocus_ = false; // the CG viewer was opened from the focus
-    PadStyle padStyle_ = PadStyle::Xbox;
-    bool speechNoticed_ = false;
-    bool unreadPending_ = false;
-    bool inAfterEvent_ = false;
-    bool inStory_ = false;
-    bool recordWarned_ = false;
-    bool choiceSeen_ = false;
-    std::string pendingVoice_;
-    WaveUse waveUse_ = WaveUse::Effects;
-    bool waveLoops_ = false; // the wave channel's sound, if any, was started looping
-    Speech* speech_ = nullptr;
-    TextFeed* feed_ = nullptr;
-    std::string scenarioKey_;
-    std::size_t pageOffset_ = 0, choiceOffset_ = 0;
-    std::uint64_t pageSerial_ = 0, shownSerial_ = 0;
-    bool saying_ = false; // a text handed to speech has not ended or been stopped
-    Timer skipTimer_, autoTimer_, recordTimer_, holdTimer_;
-    Control backlogText_, backlogMark_, focusFrame_, modeMark_;
-    std::vector<translation::PackPlace> packs_;
-    std::unique_ptr<translation::Translation> translation_; // null: the original
-    bool showOriginal_ = false;                             // T held or toggled on
-    Control drawnText_, drawnCaption_[2], drawnBacklog_;
-    std::map<qint64, std::string> designArt_; // the player's own pictures, by cache key
-    std::deque<Control> drawnPictures_;
-    std::deque<Snapshot> ring_;       // the pages one can go back to, oldest first
-    std::optional<Snapshot> current_; // the page the story last came to rest on
-    bool transitionShown_ = false;    // Picture1 shows a transition's end picture
-    bool storyEnded_ = false;         // the story reached its end: nothing to save on leaving
-    bool restored_ = false;           // the event put a page back
-    std::pair<std::size_t, std::size_t> lastAuto_{SIZE_MAX, SIZE_MAX}; // position, page
-    mutable std::string gameKey_;
-    std::set<std::string> padHeld_; // the pad's buttons held down
-    Control backMark_;
+    std::unique_ptr<Context> c_;
 };
 
 } // namespace teien::comforts

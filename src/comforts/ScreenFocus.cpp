@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/ScreenFocus.h"
 
-#include "app/Window.h"
+#include "game/Form.h"
 
 #include <QCoreApplication>
 #include <algorithm>

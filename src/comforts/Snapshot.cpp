@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/Snapshot.h"
 
-#include "app/Window.h"
-#include "media/Sound.h"
-#include "media/Video.h"
+#include "game/Form.h"
+#include "game/playback/Sound.h"
+#include "game/playback/Movie.h"
 #include "platform/GameFolder.h"
 #include "platform/Sjis.h"
 

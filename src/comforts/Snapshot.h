@@ -5,7 +5,7 @@
 // scenario's reading position, the controls, and the names (never the pixels) of what was shown
 // and playing. Small enough to keep two hundred, and written to a file as JSON that a later
 // version reads back.
-#include "app/GameState.h"
+#include "game/GameState.h"
 
 #include <QJsonObject>
 #include <array>

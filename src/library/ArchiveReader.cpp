@@ -3,7 +3,7 @@
 #include "library/ArchiveReader.h"
 
 #include "library/EntryName.h"
-#include "platform/media/Module.h"
+#include "platform/Module.h"
 
 #include <cerrno>
 #include <cstring>

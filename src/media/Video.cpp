@@ -2,31 +2,133 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/Video.h"
 
-#include "app/Window.h"
+#include "media/Decoder.h"
 
-namespace teien {
+#include <QImage>
 
-void PlayVideo(Window& w, const std::string& path) {
-    auto& m = w.MMControl1;
-    m.setCommand("Close");
-    m.setDeviceType("mpegvideo");
-    m.setFileName(path);
-    m.hWndDisplay = 1; // the picture area
-    m.setCommand("Open");
-    m.setCommand("Sound");
-    m.setCommand("Prev");
-    m.setCommand("Play");
+#include <algorithm>
+#include <deque>
+
+namespace teien::media {
+
+Video::Video(Hub& hub, bool sound) : hub_(hub), sound_(sound) {}
+
+Video::~Video() = default;
+
+void Video::install(std::unique_ptr<Decoder> decoder, State state) {
+    std::unique_ptr<Decoder> old;
+    std::lock_guard lock(hub_.mutex);
+    old = std::move(dec_);
+    dec_ = std::move(decoder);
+    state_ = dec_ ? state : State::Closed;
+    pos_ = 0;
+    nextDue_ = dec_ ? 0 : kNever;
+    endFrame_ = kNever;
+    fifo_.clear();
+    fifoHead_ = 0;
 }
 
-void AVILoad(Window& w, const std::string& name) {
-    PlayVideo(w, w.appPath() + "\\" + name);
+bool Video::open(const std::filesystem::path& file) {
+    close();
+    if (file.empty()) return false;
+    auto decoder = openDecoder(file, sound_, hub_.warn);
+    if (!decoder) return false;
+    file_ = file;
+    install(std::move(decoder), State::Stopped);
+    return true;
 }
 
-void Timer3_Timer(Window& w) {
-    if (w.MMControl1.mode() == MultimediaControl::kModeStopped) {
-        w.MMControl1.setCommand("Prev");
-        w.MMControl1.setCommand("play");
+void Video::close() {
+    install(nullptr, State::Closed);
+}
+
+void Video::seekStart() {
+    {
+        std::lock_guard lock(hub_.mutex);
+        if (state_ == State::Closed) return;
+    }
+    // Reading the file again from its start is the one seek every MPEG file survives.
+    auto decoder = openDecoder(file_, sound_, hub_.warn);
+    install(std::move(decoder), State::Stopped);
+}
+
+void Video::play() {
+    {
+        std::lock_guard lock(hub_.mutex);
+        if (state_ != State::Stopped || pos_ >= endFrame_) return;
+        state_ = State::Playing;
+    }
+    pump();
+}
+
+void Video::stop() {
+    std::lock_guard lock(hub_.mutex);
+    if (state_ == State::Playing) state_ = State::Stopped;
+}
+
+VideoDevice::State Video::state() const {
+    std::lock_guard lock(hub_.mutex);
+    return state_;
+}
+
+void Video::pump() {
+    std::lock_guard lock(hub_.mutex);
+    if (!dec_) return;
+    Decoder& d = *dec_;
+    const size_t ahead = hub_.realTime ? kRate / 2 : 8192;
+    auto buffered = [&] { return (fifo_.size() - fifoHead_ + d.sound().size()) / 2; };
+    while (d.hasSound() && !d.demuxDone() && buffered() < ahead)
+        d.readPacket();
+
+    bool due = false;
+    if (state_ == State::Playing) {
+        while (d.haveNext() && framesAt(d.nextUs()) <= pos_) {
+            due = true;
+            if (!d.advance() && endFrame_ == kNever) endFrame_ = framesAt(d.endUs());
+        }
+    }
+    nextDue_ = d.haveNext() ? framesAt(d.nextUs()) : kNever;
+
+    if (!d.sound().empty()) {
+        if (fifoHead_ > 0 && fifoHead_ * 2 >= fifo_.size()) {
+            fifo_.erase(fifo_.begin(), fifo_.begin() + ptrdiff_t(fifoHead_));
+            fifoHead_ = 0;
+        }
+        fifo_.insert(fifo_.end(), d.sound().begin(), d.sound().end());
+        d.sound().clear();
+    }
+    if (due) {
+        QImage image = d.picture();
+        if (!image.isNull())
+            hub_.post([this, image] {
+                if (onFrame) onFrame(image);
+            });
     }
 }
 
-} // namespace teien
+int64_t Video::framesToNextEvent() const {
+    if (state_ != State::Playing) return kNever;
+    const int64_t next = std::min(nextDue_, endFrame_) - pos_;
+    return next > 0 ? next : kNever;
+}
+
+void Video::mix(float* out, int frames, float gain) {
+    if (state_ != State::Playing) return;
+    const size_t n = std::min(size_t(frames) * 2, fifo_.size() - fifoHead_);
+    if (out)
+        for (size_t i = 0; i < n; ++i)
+            out[i] += fifo_[fifoHead_ + i] * gain;
+    fifoHead_ += n;
+    pos_ += frames;
+    if (pos_ >= endFrame_) {
+        pos_ = endFrame_;
+        state_ = State::Stopped;
+    }
+    if (hub_.realTime && state_ == State::Playing) {
+        const bool hungry = dec_ && dec_->hasSound() && !dec_->demuxDone() &&
+                            (fifo_.size() - fifoHead_) / 2 < size_t(kRate / 4);
+        if (pos_ >= nextDue_ || hungry) hub_.wantWake = true;
+    }
+}
+
+} // namespace teien::media

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "translation/PoExport.h"
 
-#include "app/Design.h"
+#include "game/Design.h"
 #include "library/RecordFolder.h"
 #include "platform/GameFolder.h"
 #include "translation/PoFile.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "translation/PoFile.h"
 
-#include "platform/media/Module.h"
+#include "platform/Module.h"
 
 namespace teien::translation {
 

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/AboutWindow.h"
 
-#include "about/AboutDialog.h"
-#include "about/VersionMenu.h"
-#include "app/Window.h"
+#include "game/AboutForm.h"
+#include "game/VersionMenu.h"
+#include "game/Form.h"
 
 #include <QDialog>
 #include <QFrame>

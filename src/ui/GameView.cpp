@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/GameView.h"
 
-#include "app/Window.h"
+#include "game/Form.h"
 #include "comforts/Reader.h"
 #include "platform/DesignArt.h"
 #include "platform/Render.h"

@@ -4,7 +4,7 @@
 
 #include "library/UserFolders.h"
 #include "platform/SmallFile.h"
-#include "platform/media/SdlModule.h"
+#include "media/SdlModule.h"
 
 namespace teien {
 

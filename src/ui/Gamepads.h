@@ -12,7 +12,7 @@
 //
 // With no controller nothing runs: the device folder is watched by inotify and SDL is asked
 // for new devices only when it changes. SDL is read 60 times a second only while a controller
-// is open. SDL lives in a module of its own (platform/sdl/).
+// is open. SDL lives in a module of its own (ui/sdl/).
 #include <QObject>
 
 #include <filesystem>

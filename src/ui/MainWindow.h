@@ -3,8 +3,8 @@
 #pragma once
 // The real window: paints the control model, routes the pointer and the menu bar to it, and
 // drives its timers and devices on real time.
-#include "app/Session.h"
-#include "app/TimerBeat.h"
+#include "session/Session.h"
+#include "session/TimerBeat.h"
 #include "comforts/GameMode.h"
 #include "comforts/Reader.h"
 

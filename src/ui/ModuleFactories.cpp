@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The front end's parts that live in modules, made through the modules' own exports.
-#include "platform/media/Module.h"
+#include "platform/Module.h"
 #include "ui/QtSpeech.h"
 #include "ui/WebSocketFeed.h"
 

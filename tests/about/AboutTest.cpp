@@ -1,8 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "about/AboutDialog.h"
+#include "game/AboutForm.h"
 #include "support/Harness.h"
+#include "ui/AboutWindow.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace teien;
@@ -13,49 +17,70 @@ namespace {
 const std::string kOpen = "wait 3000\nmenu バージョン情報\n";
 }
 
-TEST(AboutDialog, ControlsHaveTheirPlaces) {
-    struct Case {
-        const char* name;
-        int left, top, width, height;
-    };
-    const Case cases[] = {
-        {"frmAbout", 0, 0, 382, 275},
-        {"frmAbout.picIcon", 16, 16, 36, 36},
-        {"frmAbout.lblTitle", 70, 24, 259, 24},
-        {"frmAbout.lblVersion", 70, 48, 259, 15},
-        {"frmAbout.lblDescription", 70, 72, 259, 78},
-        {"frmAbout.Label1", 72, 152, 65, 17},
-        {"frmAbout.Label2", 136, 152, 121, 17},
-        {"frmAbout.Label3", 264, 152, 105, 17},
-        {"frmAbout.lblDisclaimer", 17, 192, 258, 79},
-        {"frmAbout.cmdOK", 283, 216, 92, 23},
-    };
-    AboutDialog d;
-    for (const auto& c : cases) {
-        const Control* ctl = d.control(c.name);
-        ASSERT_NE(ctl, nullptr) << c.name;
-        EXPECT_EQ(std::vector<int>({ctl->left, ctl->top, ctl->width, ctl->height}),
-                  std::vector<int>({c.left, c.top, c.width, c.height}))
-            << c.name;
+namespace {
+// The version as the build defines it.
+const std::string kVersion = std::to_string(TEIEN_VERSION_MAJOR) + "." +
+                             std::to_string(TEIEN_VERSION_MINOR) + "." +
+                             std::to_string(TEIEN_VERSION_PATCH);
+} // namespace
+
+// The dialog as the player sees it: each text whole, inside the dialog, none drawn over another
+// or under the button.
+TEST(AboutDialog, EveryTextShowsWholeAndApart) {
+    TempGame game;
+    ScriptRunner::Options options;
+    options.session.game = game.dir();
+    options.session.readFolder = game.readFolder();
+    ScriptRunner runner(options);
+    ASSERT_EQ(runner.run(parseScript(kOpen)), 0);
+    QWidget owner;
+    SyncAboutWindow(&owner, runner.window(), [] {});
+    auto* dialog = owner.findChild<QDialog*>("frmAbout");
+    ASSERT_NE(dialog, nullptr);
+    const QRect inside = dialog->rect();
+    std::vector<std::pair<std::string, QRect>> drawn;
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue; // the icon
+        const std::string name = label->text().left(8).toStdString();
+        texts << label->text();
+        EXPECT_TRUE(inside.contains(label->geometry())) << name;
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << name << ": cut off";
+        const QRect text = label->fontMetrics().boundingRect(
+            label->rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label->text());
+        drawn.emplace_back(name, text.translated(label->pos()) & label->geometry());
     }
+    auto* ok = dialog->findChild<QPushButton*>("cmdOK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(inside.contains(ok->geometry()));
+    drawn.emplace_back("OK", ok->geometry());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        for (std::size_t j = i + 1; j < drawn.size(); ++j)
+            EXPECT_FALSE(drawn[i].second.intersects(drawn[j].second))
+                << drawn[i].first << " / " << drawn[j].first;
+    EXPECT_TRUE(texts.contains(QString::fromStdString("ﾊﾞｰｼﾞｮﾝ " + kVersion)))
+        << texts.join('|').toStdString();
 }
 
 TEST(AboutDialog, VersionLineIsBuiltFromTheVersion) {
-    EXPECT_EQ(VersionCaption(1, 0, 33), "ﾊﾞｰｼﾞｮﾝ 1.0.33");
+    EXPECT_EQ(VersionCaption(1, 0, 7), "ﾊﾞｰｼﾞｮﾝ 1.0.7");
     EXPECT_EQ(VersionCaption(2, 11, 0), "ﾊﾞｰｼﾞｮﾝ 2.11.0");
     EXPECT_EQ(VersionCaption(TEIEN_VERSION_MAJOR, TEIEN_VERSION_MINOR, TEIEN_VERSION_PATCH),
-              "ﾊﾞｰｼﾞｮﾝ 1.0.33");
+              "ﾊﾞｰｼﾞｮﾝ " + kVersion);
 }
 
 TEST(AboutDialog, ShowsItsCaptionsFromTheMenu) {
     TempGame game;
-    auto r = runScript(game, kOpen + "expect frmAbout visible 1\n"
-                                     "expect frmAbout caption ﾊﾞｰｼﾞｮﾝ情報\n"
-                                     "expect frmAbout.lblVersion caption \"ﾊﾞｰｼﾞｮﾝ 1.0.33\"\n"
-                                     "expect frmAbout.lblTitle caption "
-                                     "\"ｱﾌﾟﾘｹｰｼｮﾝ ﾀｲﾄﾙ：ヴェルモラ庭園\"\n"
-                                     "expect frmAbout.cmdOK caption OK\n"
-                                     "expect frmAbout.cmdOK visible 1\ndump\n");
+    auto r = runScript(game, kOpen +
+                                 "expect frmAbout visible 1\n"
+                                 "expect frmAbout caption ﾊﾞｰｼﾞｮﾝ情報\n"
+                                 "expect frmAbout.lblVersion caption \"ﾊﾞｰｼﾞｮﾝ " +
+                                 kVersion +
+                                 "\"\n"
+                                 "expect frmAbout.lblTitle caption "
+                                 "\"ｱﾌﾟﾘｹｰｼｮﾝ ﾀｲﾄﾙ：ヴェルモラ庭園\"\n"
+                                 "expect frmAbout.cmdOK caption OK\n"
+                                 "expect frmAbout.cmdOK visible 1\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     auto lines = r.starting("control frmAbout.");
     ASSERT_EQ(lines.size(), 11u);
@@ -83,8 +108,8 @@ TEST(AboutDialog, EnterEscapeAndOKCloseIt) {
                                      "expect frmAbout.cmdOK visible 0\n"
                                      // Built anew: the version line again.
                                      "menu バージョン情報\n"
-                                     "expect frmAbout.lblVersion caption "
-                                     "\"ﾊﾞｰｼﾞｮﾝ 1.0.33\"\n");
+                                     "expect frmAbout.lblVersion caption \"ﾊﾞｰｼﾞｮﾝ " +
+                                     kVersion + "\"\n");
         ASSERT_EQ(r.status, 0) << how << r.errors;
         EXPECT_EQ(r.starting("unload frmAbout").size(), 1u) << how;
         EXPECT_EQ(r.starting("show frmAbout").size(), 2u) << how;

@@ -3,6 +3,7 @@
 // Reading aloud, copying the text, gamepads and screenshots, as scripted runs trace them.
 #include "comforts/PlainText.h"
 #include "comforts/Reader.h"
+#include "platform/Render.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,7 @@ const std::string kStory =
     "四頁\n.\n";
 
 RunResult play(TempGame& game, const std::string& steps) {
-    game.write("datafile", test::gameText(kStory));
-    return runScript(game, "wait 3000\nclick NewGameImage\n" + steps);
+    return test::playStory(game, kStory, steps);
 }
 
 std::vector<std::string> traced(const RunResult& r, const std::vector<std::string>& kinds) {
@@ -121,7 +121,7 @@ TEST(Access, ScreenshotsGoToThePicturesFolder) {
         // Named by the game's title, the window's caption, not by its folder.
         EXPECT_EQ(files.back().filename().string().rfind("ヴェルモラ庭園-", 0), 0u);
         QImage image(QString::fromStdString(files.back().string()));
-        EXPECT_EQ(image.size(), QSize(662, 601));
+        EXPECT_EQ(image.size(), QSize(kClientWidth, kClientHeight));
     }
     EXPECT_NE(files[0], files[1]); // the same second keeps both
     // The player is told where it went.
@@ -163,8 +163,8 @@ TEST(Access, AutoWaitsForTheSpeechToEnd) {
     options.afterStep = [&](Window&) { running->reader().setSpeech(&speech); };
     ScriptRunner runner(options);
     running = &runner;
-    ASSERT_EQ(runner.run(parseScript("wait 3000\nclick NewGameImage\noption read-aloud 1\nkey A\n"
-                                     "wait 1660\n")),
+    ASSERT_EQ(runner.run(parseScript(test::kNewGame + "option read-aloud 1\nkey A\n"
+                                                      "wait 1660\n")),
               0);
     Window& w = runner.window();
     ASSERT_EQ(w.Label1.caption, "二頁　です\r\n");

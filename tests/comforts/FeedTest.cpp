@@ -16,12 +16,8 @@ using test::runScript;
 using test::TempGame;
 
 namespace {
-const std::string kStory =
-    "一頁\n.\n二頁\n.\n三頁\n.\n問い\n.s\nSkip\nはい\nSkip\nいいえ\n-\n四頁\n.\n";
-
 RunResult play(TempGame& game, const std::string& steps) {
-    game.write("datafile", test::gameText(kStory));
-    return runScript(game, "wait 3000\nclick NewGameImage\n" + steps);
+    return test::playStory(game, test::kPagesAndAChoice, steps);
 }
 } // namespace
 

@@ -3,11 +3,13 @@
 #include "comforts/Snapshot.h"
 #include "library/RecordFolder.h"
 #include "platform/GameFolder.h"
+#include "platform/Render.h"
 #include "support/Harness.h"
 
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -22,7 +24,6 @@ namespace {
 const std::string kStory = ".c 1\n一頁\n.y midi\\track.mid\n二頁\n.\n.r none.wav\n.a 2\n三頁\n.\n"
                            ".c 4\n問い\n.s\nB\nべつの道\nSkip\nこの道\n-\n四頁\n.\n五頁\n.\n"
                            ".B\n六頁\n.\n";
-const std::string kStart = "wait 3000\nclick NewGameImage\n";
 // From the first page to the choice, the transition left to finish.
 const std::string kToChoice = "key Return\nkey Return\nwait 2500\nkey Return\n";
 
@@ -71,7 +72,7 @@ std::string readerLine(const std::vector<std::string>& chunk) {
 
 TEST(GoingBack, ReadingOnAfterGoingBackRepeatsTheFirstReading) {
     Game g;
-    const auto r = g.run(kStart + kToChoice + "dump\nkey 2\ndump\nkey Return\ndump\n" +
+    const auto r = g.run(test::kNewGame + kToChoice + "dump\nkey 2\ndump\nkey Return\ndump\n" +
                          "key BackSpace\nkey BackSpace\ndump\nkey 2\ndump\nkey Return\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     const auto c = chunks(r);
@@ -97,9 +98,10 @@ TEST(GoingBack, ReadingOnAfterGoingBackRepeatsTheFirstReading) {
 
 TEST(GoingBack, AChoiceGoneBackOverIsPickedTheOtherWay) {
     Game g;
-    const auto r = g.run(kStart + kToChoice + "key 2\nexpect Label1 caption \"四頁\\r\\n\"\n" +
-                         "key BackSpace\nexpect lblSel(0) visible 1\nkey 1\n"
-                         "expect Label1 caption \"六頁\\r\\n\"\n");
+    const auto r =
+        g.run(test::kNewGame + kToChoice + "key 2\nexpect Label1 caption \"四頁\\r\\n\"\n" +
+              "key BackSpace\nexpect lblSel(0) visible 1\nkey 1\n"
+              "expect Label1 caption \"六頁\\r\\n\"\n");
     ASSERT_EQ(r.status, 0) << r.errors;
 }
 
@@ -107,9 +109,9 @@ TEST(GoingBack, PicturesMusicAndSoundAreThoseOfThePage) {
     Game g;
     // The transition's end picture, the looping sound and the song, from the choice back to
     // the page after the transition and then to the first page.
-    const auto r =
-        g.run(kStart + "key Return\nkey Return\nwait 2500\nscreenshot first.png\nkey Return\n" +
-              "key BackSpace\nscreenshot again.png\ndump\nkey BackSpace\nkey BackSpace\ndump\n");
+    const auto r = g.run(
+        test::kNewGame + "key Return\nkey Return\nwait 2500\nscreenshot first.png\nkey Return\n" +
+        "key BackSpace\nscreenshot again.png\ndump\nkey BackSpace\nkey BackSpace\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     const QImage first((g.game / "first.png").string().c_str()),
         again((g.game / "again.png").string().c_str());
@@ -127,7 +129,7 @@ TEST(GoingBack, PicturesMusicAndSoundAreThoseOfThePage) {
         EXPECT_NE(line.rfind("mci ", 0), 0u) << line;
     EXPECT_NE(readerLine(toFirst).find(" back=0"), std::string::npos) << readerLine(toFirst);
     // Nothing before the first page: the player is told.
-    const auto more = g.run(kStart + "key BackSpace\n");
+    const auto more = g.run(test::kNewGame + "key BackSpace\n");
     EXPECT_TRUE(more.has("notice \"This is the first page you can go back to\""));
 }
 
@@ -145,11 +147,46 @@ TEST(GoingBack, TheBacklogAndThePadGoBackToAPage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        const auto r = g.run(kStart + kToChoice + c.how + "expect Label1 caption \"" + c.page +
-                             "\\r\\n\"\nexpect imgAhead visible 1\ndump\n");
+        const auto r = g.run(test::kNewGame + kToChoice + c.how + "expect Label1 caption \"" +
+                             c.page + "\\r\\n\"\nexpect imgAhead visible 1\ndump\n");
         ASSERT_EQ(r.status, 0) << r.errors;
         EXPECT_NE(r.starting("reader ").back().find("backlog=0"), std::string::npos);
     }
+}
+
+// A looping video goes on while the pages go back over it, and comes back looping to a page it
+// was looping on; a page before it has none.
+TEST(GoingBack, ALoopingVideoIsThatOfThePage) {
+    Game g(".c 1\n一頁\n.\n.l avi\\colors.mpg\n二頁\n.\n三頁\n.\n.c 2\n四頁\n.\n");
+    g.game.write("state.dat", " 1 \r\n 1 \r\n 1 \r\n");
+    std::filesystem::create_directories(g.game / "avi");
+    std::filesystem::copy_file(std::filesystem::path(TEIEN_TEST_DATA) / "media/colors.mpg",
+                               g.game / "avi/colors.mpg");
+    // To the fourth page, where a picture closed the video; back to the third, a while there,
+    // back to the second, a while there, and back to the first.
+    const auto r = g.run(test::kNewGame +
+                         "key Return\nwait 500\nkey Return\nwait 500\nkey Return\nwait 2500\n"
+                         "expect Label1 caption \"四頁\\r\\n\"\ndump\n"
+                         "key BackSpace\nexpect Label1 caption \"三頁\\r\\n\"\nwait 3000\ndump\n"
+                         "key BackSpace\nexpect Label1 caption \"二頁\\r\\n\"\nwait 3000\ndump\n"
+                         "key BackSpace\nexpect Label1 caption \"一頁\\r\\n\"\nwait 3000\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto c = chunks(r);
+    ASSERT_EQ(c.size(), 5u);
+    const auto count = [](const std::vector<std::string>& chunk, const std::string& line) {
+        return std::count(chunk.begin(), chunk.end(), line);
+    };
+    EXPECT_EQ(count(c[0], "mmc Command=Open"), 1);
+    // Back on the third page the video is opened again and loops: played more than once.
+    EXPECT_EQ(count(c[1], "mmc Command=Open"), 1);
+    EXPECT_GE(count(c[1], "mmc Command=play"), 2);
+    // On the second the same video goes on looping, not opened again.
+    EXPECT_EQ(count(c[2], "mmc Command=Open"), 0);
+    EXPECT_EQ(count(c[2], "mmc Command=Close"), 0);
+    EXPECT_GE(count(c[2], "mmc Command=play"), 2);
+    // Before it, none: closed, and nothing plays it again.
+    EXPECT_EQ(count(c[3], "mmc Command=Close"), 1);
+    EXPECT_EQ(count(c[3], "mmc Command=play"), 0);
 }
 
 TEST(GoingBack, AsManyPagesAsTheBacklogHolds) {
@@ -157,7 +194,7 @@ TEST(GoingBack, AsManyPagesAsTheBacklogHolds) {
     for (int i = 1; i <= 230; ++i)
         story += "頁" + std::to_string(i) + "\n.\n";
     Game g(story);
-    std::string steps = kStart;
+    std::string steps = test::kNewGame;
     for (int i = 1; i < 230; ++i)
         steps += "key Return\n";
     steps += "dump\n";
@@ -172,7 +209,7 @@ TEST(GoingBack, AsManyPagesAsTheBacklogHolds) {
 
 TEST(GoingBack, QuickSaveAndLoadPutThePageBack) {
     Game g;
-    const auto r = g.run(kStart + "key Return\nkey Return\nwait 2500\nkey F5\ndump\n" +
+    const auto r = g.run(test::kNewGame + "key Return\nkey Return\nwait 2500\nkey F5\ndump\n" +
                          "key Return\nkey 2\nkey F9\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(r.has("quicksave quick.json"));
@@ -196,11 +233,11 @@ TEST(GoingBack, QuickSaveAndLoadPutThePageBack) {
     EXPECT_EQ(o["scenario"].toString().toStdString(), library::gameKey(g.game.dir()));
     EXPECT_EQ(o["line"].toString().toStdString(), "三頁");
     const QImage picture((g.saves() / "quick.png").string().c_str());
-    EXPECT_EQ(picture.width(), 331); // of 662
+    EXPECT_EQ(picture.width(), kClientWidth / 2);
     EXPECT_FALSE(g.game.exists("quick.json"));
 
     // Saved while a transition is under way: the page it leads to, drawn whole.
-    const auto during = g.run(kStart + "key Return\nkey Return\nkey F5\n");
+    const auto during = g.run(test::kNewGame + "key Return\nkey Return\nkey F5\n");
     ASSERT_EQ(during.status, 0) << during.errors;
     EXPECT_EQ(
         QJsonDocument::fromJson(QByteArray::fromStdString(readFileBytes(g.saves() / "quick.json")))
@@ -208,7 +245,7 @@ TEST(GoingBack, QuickSaveAndLoadPutThePageBack) {
             .toString()
             .toStdString(),
         "三頁");
-    ASSERT_EQ(g.run(kStart + "key Return\nkey Return\nwait 2500\nkey F5\n").status, 0);
+    ASSERT_EQ(g.run(test::kNewGame + "key Return\nkey Return\nwait 2500\nkey F5\n").status, 0);
 
     // From the title of a later run, with nothing to ask.
     const auto later = g.run("wait 3000\nkey F9\nexpect Label1 caption \"三頁\\r\\n\"\n"
@@ -220,7 +257,7 @@ TEST(GoingBack, QuickSaveAndLoadPutThePageBack) {
 
 TEST(GoingBack, ASaveThatCannotBeTrustedIsRefusedWhole) {
     Game g;
-    ASSERT_EQ(g.run(kStart + "key Return\nkey F5\n").status, 0);
+    ASSERT_EQ(g.run(test::kNewGame + "key Return\nkey F5\n").status, 0);
     const std::string good = readFileBytes(g.saves() / "quick.json");
     const auto edited = [&](const std::string& from, const std::string& to) {
         std::string s = good;
@@ -270,7 +307,7 @@ TEST(GoingBack, ASaveThatCannotBeTrustedIsRefusedWhole) {
     };
     // Asked for on page 1 of a story under way; refused, the story reads on to page 2.
     const std::string kMidStory =
-        kStart + "wait 2000\nkey F9\nkey Return\nexpect Label1 caption \"二頁\\r\\n\"\n";
+        test::kNewGame + "wait 2000\nkey F9\nkey Return\nexpect Label1 caption \"二頁\\r\\n\"\n";
     ASSERT_TRUE(g.run(kMidStory).has("ask load")) << "the good save is not asked for mid-story";
     const auto told = [](const RunResult& r, const char* message) {
         for (const std::string& line : r.trace)
@@ -303,8 +340,8 @@ TEST(GoingBack, AutomaticSavesComeBeforeChoicesAndOnLeaving) {
     Game g;
     // The choice, then a new game from the menu mid-way, then the choice again and the end of
     // the program: four saves in three files, the oldest replaced.
-    const auto r = g.run(kStart + kToChoice + "key 2\nmenu システム/ニューゲーム\n" + kToChoice +
-                         "key 1\nclose\n");
+    const auto r = g.run(test::kNewGame + kToChoice + "key 2\nmenu システム/ニューゲーム\n" +
+                         kToChoice + "key 1\nclose\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.starting("autosave "),
               (std::vector<std::string>{"autosave auto1.json", "autosave auto2.json",
@@ -317,14 +354,14 @@ TEST(GoingBack, AutomaticSavesComeBeforeChoicesAndOnLeaving) {
     }
     // Going on from a save at a choice does not save that choice again over an older save.
     Game atChoice;
-    ASSERT_EQ(atChoice.run(kStart + kToChoice).starting("autosave ").size(), 1u);
+    ASSERT_EQ(atChoice.run(test::kNewGame + kToChoice).starting("autosave ").size(), 1u);
     const auto again = atChoice.run("wait 3000\nkey C\nexpect lblSel(0) visible 1\n");
     ASSERT_EQ(again.status, 0) << again.errors;
     EXPECT_TRUE(again.has("quickload auto1.json"));
     EXPECT_TRUE(again.starting("autosave ").empty());
     // A story that reached its end leaves nothing to go on from.
     Game ended(".c 1\n一頁\n.\n.E\n");
-    const auto e = ended.run(kStart + "key Return\nwait 100\nkey C\n");
+    const auto e = ended.run(test::kNewGame + "key Return\nwait 100\nkey C\n");
     ASSERT_EQ(e.status, 0) << e.errors;
     EXPECT_TRUE(e.starting("autosave ").empty());
     EXPECT_TRUE(e.has("notice \"There is no automatic save yet\""));
@@ -339,7 +376,7 @@ TEST(GoingBack, TheSavesListShowsWhereEachSlotResumes) {
     options.session.game = g.game.dir();
     options.session.readFolder = g.game.readFolder();
     ScriptRunner runner(options);
-    ASSERT_EQ(runner.run(parseScript(kStart + "key F5\n")), 0);
+    ASSERT_EQ(runner.run(parseScript(test::kNewGame + "key F5\n")), 0);
     const auto saves = runner.reader().saveList();
     ASSERT_EQ(saves.size(), 10u);
     EXPECT_EQ(saves[0].name, "quick");
@@ -369,7 +406,7 @@ TEST(GoingBack, ASnapshotIsSmallAndReadsBackAsWritten) {
     options.session.game = g.game.dir();
     options.session.readFolder = g.game.readFolder();
     ScriptRunner runner(options);
-    ASSERT_EQ(runner.run(parseScript(kStart + kToChoice)), 0);
+    ASSERT_EQ(runner.run(parseScript(test::kNewGame + kToChoice)), 0);
     const comforts::Snapshot s = comforts::TakeSnapshot(runner.window(), true);
     EXPECT_LT(s.bytes(), 2048u);
     const QJsonObject o = comforts::ToJson(s);

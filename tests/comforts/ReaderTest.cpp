@@ -18,8 +18,7 @@ const std::string kStory =
     "五頁\n.\n";
 
 RunResult play(TempGame& game, const std::string& steps, const std::string& story = kStory) {
-    game.write("datafile", test::gameText(story));
-    return runScript(game, "wait 3000\nclick NewGameImage\n" + steps);
+    return test::playStory(game, story, steps);
 }
 
 std::string readerLine(const RunResult& r, std::size_t i = 0) {
@@ -241,8 +240,8 @@ TEST(Comforts, AnUnwritableReadRecordIsReportedOnce) {
     game.write("datafile", test::gameText(kStory));
     std::ofstream(game.readFolder()) << "a file where the folder would be";
     testing::internal::CaptureStderr();
-    auto r = runScript(game, "wait 3000\nclick NewGameImage\nkey Enter\nwait 2500\nkey Enter\n"
-                             "wait 2500\nkey Enter\nwait 2500\n");
+    auto r = runScript(game, test::kNewGame + "key Enter\nwait 2500\nkey Enter\n"
+                                              "wait 2500\nkey Enter\nwait 2500\n");
     const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_EQ(r.status, 0) << r.errors;
     std::size_t warnings = 0;
@@ -296,7 +295,7 @@ TEST(Comforts, SkipThroughTheDemoToItsFirstChoice) {
     std::string read;
     for (int i = 0; i < 16; ++i) // the video holds the arrow back for a while
         read += "key Enter\nwait 4000\n";
-    auto r = runScript(game, "wait 3000\nclick NewGameImage\nwait 3000\n" + read +
+    auto r = runScript(game, test::kNewGame + "wait 3000\n" + read +
                                  "expect imgSel(0) visible 1\nmenu システム/ニューゲーム\n"
                                  "key Tab\nwait 3000\nexpect imgSel(0) visible 1\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen outside the story by keys and pads alone: the focus moves between the controls a
 // click reaches, Enter and A act as the click, Escape and B as the screen's way back.
-#include "app/Window.h"
+#include "game/Form.h"
 #include "comforts/ScreenFocus.h"
 #include "support/Harness.h"
 

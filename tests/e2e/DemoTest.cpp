@@ -10,7 +10,7 @@ using test::TempGame;
 
 TEST(Demo, TakesABranchSavesAndReachesAnEnding) {
     TempGame game(std::filesystem::path(TEIEN_DEMO_DIR), true);
-    auto r = runScript(game, "wait 3000\nclick NewGameImage\nwait 2500\n" + test::readOn(30) +
+    auto r = runScript(game, test::kNewGame + "wait 2500\n" + test::readOn(30) +
                                  "expect imgSel(0) visible 1\nclick lblSel(0)\nwait 2500\n" +
                                  test::readOn(30) +
                                  "expect imgSel(0) visible 1\n"

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Japanese names as a copy from a Windows disk keeps them: CP932 bytes on disk, for the files,
 // the game folder itself, and the folder named on the command line.
-#include "app/Session.h"
+#include "session/Session.h"
 #include "platform/GameFolder.h"
 #include "platform/Sjis.h"
-#include "platform/media/Engine.h"
-#include "platform/media/Wave.h"
+#include "media/Engine.h"
+#include "media/Wave.h"
 #include "support/Command.h"
 #include "support/DemoScript.h"
 #include "support/Files.h"

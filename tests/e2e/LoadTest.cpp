@@ -47,7 +47,7 @@ TEST(Loading, ResumesAtTheSavePointAndRestoresTheChoice) {
         game.write("datafile", test::gameText(kScenario));
         game.write("save3.dat", " 4 \r\n");
         // From the menu the title must be one the screen switch laid out: start a story first.
-        auto r = runScript(game, std::string("wait 3000\nclick NewGameImage\nclick EndImage\n") +
+        auto r = runScript(game, std::string(test::kNewGame + "click EndImage\n") +
                                      (how[0] == 'm' ? how : "menu システム/ロード/ロード３") +
                                      "\nexpect lblSel(0) caption \"はい\"\nexpect imgSel(1) "
                                      "visible 1\nexpect imgAhead visible 0\nexpect Label1 visible "
@@ -75,8 +75,9 @@ TEST(Loading, AnEmptySlotIsReportedAndNothingChanges) {
         TempGame game;
         game.write("datafile", test::gameText(kScenario));
         if (content) game.write("save2.dat", content);
-        auto r = runScript(game, "wait 3000\nclick NewGameImage\nmenu システム/ロード/ロード２\n"
-                                 "expect Label1 caption " +
+        auto r = runScript(game, test::kNewGame +
+                                     "menu システム/ロード/ロード２\n"
+                                     "expect Label1 caption " +
                                      test::quoted("始まり\n") +
                                      "\nexpect imgAhead visible 1\nclick imgAhead\n"
                                      "expect lblSel(0) caption \"はい\"\n");
@@ -93,9 +94,10 @@ TEST(Loading, ASavePointNotInTheScenarioIsToldAndTheTitleShown) {
     game.write("datafile", test::gameText(kScenario));
     game.write("save1.dat", " 07 \r\n"); // reads as 7, and no ".p 7" exists
     const std::string before = game.read("save1.dat");
-    auto r = runScript(game, "wait 3000\nclick NewGameImage\nmenu システム/ロード/ロード１\n"
-                             "expect NewGameImage visible 1\nexpect imgAhead visible 0\n"
-                             "click NewGameImage\nexpect Label1 caption " +
+    auto r = runScript(game, test::kNewGame +
+                                 "menu システム/ロード/ロード１\n"
+                                 "expect NewGameImage visible 1\nexpect imgAhead visible 0\n"
+                                 "click NewGameImage\nexpect Label1 caption " +
                                  test::quoted("始まり\n") + "\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(

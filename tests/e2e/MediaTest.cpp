@@ -13,12 +13,11 @@ using test::TempGame;
 
 namespace {
 RunResult play(TempGame& game, const std::string& scenario, const std::string& steps) {
-    game.write("datafile", test::gameText(scenario));
     game.write("state.dat", " 1 \r\n 1 \r\n 1 \r\n");
     std::filesystem::create_directories(game / "avi");
     std::filesystem::copy_file(std::filesystem::path(TEIEN_TEST_DATA) / "media/colors.mpg",
                                game / "avi/colors.mpg");
-    return runScript(game, "wait 3000\nclick NewGameImage\n" + steps);
+    return test::playStory(game, scenario, steps);
 }
 
 std::vector<std::string> timesOf(const RunResult& r, const std::string& line) {

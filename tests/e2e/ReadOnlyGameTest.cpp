@@ -16,7 +16,7 @@ using namespace teien;
 namespace {
 
 // Up to the second choice, saved in slot 3.
-const std::string kSave = "wait 3000\nclick NewGameImage\nwait 2500\n" + test::readOn(30) +
+const std::string kSave = test::kNewGame + "wait 2500\n" + test::readOn(30) +
                           "click lblSel(0)\nwait 2500\n" + test::readOn(30) +
                           "expect imgSel(0) visible 1\nmenu システム/セーブ/セーブ３\n";
 // Slot 3 loaded from the load screen: back at the second choice.

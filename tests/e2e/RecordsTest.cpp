@@ -11,13 +11,6 @@ using test::RunResult;
 using test::runScript;
 using test::TempGame;
 
-namespace {
-RunResult play(TempGame& game, const std::string& scenario, const std::string& steps = "") {
-    game.write("datafile", test::gameText(scenario));
-    return runScript(game, "wait 3000\nclick NewGameImage\n" + steps);
-}
-} // namespace
-
 TEST(EndingMarks, UnlockExtrasInTheRecord) {
     struct Case {
         std::string endlist, scenario, after;
@@ -31,7 +24,7 @@ TEST(EndingMarks, UnlockExtrasInTheRecord) {
     for (const auto& c : cases) {
         TempGame game;
         game.write("endlist.dat", c.endlist);
-        auto r = play(game, c.scenario);
+        auto r = test::playStory(game, c.scenario);
         EXPECT_EQ(r.status, 0) << r.errors;
         EXPECT_TRUE(r.starting("msgbox").empty()) << c.scenario;
         EXPECT_EQ(game.read("endlist.dat"), c.after) << c.scenario;
@@ -42,7 +35,7 @@ TEST(EndingMarks, OutOfRangeEndsWithTheFileErrorBox) {
     for (const char* arg : {"0", "5", "x", ""}) {
         TempGame game;
         const std::string before = game.read("endlist.dat");
-        auto r = play(game, std::string(".f ") + arg + "\n");
+        auto r = test::playStory(game, std::string(".f ") + arg + "\n");
         EXPECT_EQ(r.starting("msgbox ファイルエラー | ").size(), 1u) << arg;
         EXPECT_EQ(r.trace.back(), "exit");
         EXPECT_EQ(game.read("endlist.dat"), before);
@@ -51,35 +44,37 @@ TEST(EndingMarks, OutOfRangeEndsWithTheFileErrorBox) {
 
 TEST(EndingMarks, TheTitleShowsWhatTheRecordUnlocked) {
     TempGame game;
-    auto r = play(game, ".f 1\n.f 4\n一\n.E\n",
-                  "click imgAhead\nexpect CGImage picture \"%GAME%\\Data\\cgagain.bmp\"\n"
-                  "expect SceneImage picture \"%GAME%\\Data\\hatena.bmp\"\n"
-                  "expect AnimeImage picture \"%GAME%\\Data\\anime.bmp\"\n");
+    auto r =
+        test::playStory(game, ".f 1\n.f 4\n一\n.E\n",
+                        "click imgAhead\nexpect CGImage picture \"%GAME%\\Data\\cgagain.bmp\"\n"
+                        "expect SceneImage picture \"%GAME%\\Data\\hatena.bmp\"\n"
+                        "expect AnimeImage picture \"%GAME%\\Data\\anime.bmp\"\n");
     EXPECT_EQ(r.status, 0) << r.errors;
 }
 
 TEST(SceneMarks, PassOverOutsideAReplay) {
     TempGame game;
-    auto r = play(game, ".h 1\n一\n.h 2\n二\n.\n", "expect Label1 caption \"二\\r\\n\"\n");
+    auto r =
+        test::playStory(game, ".h 1\n一\n.h 2\n二\n.\n", "expect Label1 caption \"二\\r\\n\"\n");
     EXPECT_EQ(r.status, 0) << r.errors;
 }
 
 TEST(Transitions, RunBetweenPagesAndGiveTheArrowBack) {
     TempGame game;
-    auto r = play(game, ".a 1\n一\n.\n",
-                  "expect imgAhead enabled 0\nexpect Label1 caption "
-                  "\"一\\r\\n\"\nwait 1000\nexpect imgAhead enabled 0\n"
-                  "wait 100\nexpect imgAhead enabled 1\n"
-                  "expect imgAhead visible 1\n");
+    auto r = test::playStory(game, ".a 1\n一\n.\n",
+                             "expect imgAhead enabled 0\nexpect Label1 caption "
+                             "\"一\\r\\n\"\nwait 1000\nexpect imgAhead enabled 0\n"
+                             "wait 100\nexpect imgAhead enabled 1\n"
+                             "expect imgAhead visible 1\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(r.has("load Master(0) %GAME%\\data\\002.jpg"));
     EXPECT_TRUE(r.has("load Master(1) %GAME%\\data\\001.jpg"));
     EXPECT_EQ(game.read("cgmode.dat"), "3\r\n#TRUE#\r\n#TRUE#\r\n#FALSE#\r\n");
     // One that finishes while a choice is up still shows the arrow.
     TempGame choice;
-    auto r2 = play(choice, ".d 1\n問\n.s\nSkip\nA\nSkip\nB\n-\n",
-                   "expect imgAhead visible 0\nwait 2500\nexpect imgAhead visible 1\n"
-                   "expect imgSel(0) visible 1\n");
+    auto r2 = test::playStory(choice, ".d 1\n問\n.s\nSkip\nA\nSkip\nB\n-\n",
+                              "expect imgAhead visible 0\nwait 2500\nexpect imgAhead visible 1\n"
+                              "expect imgSel(0) visible 1\n");
     EXPECT_EQ(r2.status, 0) << r2.errors;
 }
 
@@ -97,7 +92,7 @@ TEST(RecordWrites, GoNeitherThroughPlantedLinksNorIntoPlantedFiles) {
             else
                 game.write(planted.filename().string(), "planted");
         }
-        auto r = play(game, "一\n.\n");
+        auto r = test::playStory(game, "一\n.\n");
         EXPECT_EQ(r.status, 0) << r.errors;
         EXPECT_EQ(test::readFile(outside), "the player's own file");
         if (!asLink) {

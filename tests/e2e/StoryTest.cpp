@@ -11,14 +11,6 @@ using test::RunResult;
 using test::runScript;
 using test::TempGame;
 
-namespace {
-// Starts a new game from the title on a scenario, then runs the steps.
-RunResult play(TempGame& game, const std::string& scenario, const std::string& steps) {
-    game.write("datafile", test::gameText(scenario));
-    return runScript(game, "wait 3000\nclick NewGameImage\n" + steps);
-}
-} // namespace
-
 TEST(Opening, Timeline) {
     TempGame game;
     game.write("endlist.dat", "4\r\n1\r\n0\r\n2\r\n0\r\n");
@@ -96,7 +88,7 @@ TEST(Story, PagesCommandsAndTheArrow) {
     };
     for (const auto& c : cases) {
         TempGame game;
-        auto r = play(game, c.scenario, c.steps);
+        auto r = test::playStory(game, c.scenario, c.steps);
         EXPECT_EQ(r.status, 0) << c.name << "\n" << r.errors;
     }
 }
@@ -107,15 +99,15 @@ TEST(Story, SoundSwitchesDecideWhetherReadingContinues) {
         TempGame game;
         game.write("state.dat", state);
         const bool on = state[1] == '1';
-        auto r = play(game, scenario,
-                      "expect Label1 caption " + test::quoted(on ? "後\n" : "前\n") + "\n");
+        auto r = test::playStory(
+            game, scenario, "expect Label1 caption " + test::quoted(on ? "後\n" : "前\n") + "\n");
         EXPECT_EQ(r.status, 0) << r.errors;
         EXPECT_EQ(r.has("snd %GAME%\\se\\a.wav 1"), on);
     }
     TempGame game;
     game.write("state.dat", " 1 \r\n 1 \r\n 1 \r\n");
-    auto r = play(game, ".r se\\loop.wav\n.v voice\\v.wav\n.x midi\\track.mid\n話\n.\n",
-                  "expect Label1 caption " + test::quoted("話\n") + "\n");
+    auto r = test::playStory(game, ".r se\\loop.wav\n.v voice\\v.wav\n.x midi\\track.mid\n話\n.\n",
+                             "expect Label1 caption " + test::quoted("話\n") + "\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     int loop = r.find("snd %GAME%\\se\\loop.wav 9");
     ASSERT_GE(loop, 0);
@@ -126,11 +118,11 @@ TEST(Story, SoundSwitchesDecideWhetherReadingContinues) {
 
 TEST(Story, LoopingMusicStopsTheReadingUntilTheNextClick) {
     TempGame game;
-    auto r = play(game, "前\n.y midi\\track.mid\n後\n.\n",
-                  "expect Label1 caption " + test::quoted("前\n") +
-                      "\nclick imgAhead\n"
-                      "expect Label1 caption " +
-                      test::quoted("後\n") + "\n");
+    auto r = test::playStory(game, "前\n.y midi\\track.mid\n後\n.\n",
+                             "expect Label1 caption " + test::quoted("前\n") +
+                                 "\nclick imgAhead\n"
+                                 "expect Label1 caption " +
+                                 test::quoted("後\n") + "\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     int open = r.find("mci Open \"%GAME%\\midi\\track.mid\" alias MIDI1 => \"\"");
     ASSERT_GE(open, 0);
@@ -139,7 +131,7 @@ TEST(Story, LoopingMusicStopsTheReadingUntilTheNextClick) {
 
 TEST(Story, MissingLoopingTrackEndsWithTheFileErrorBox) {
     TempGame game;
-    auto r = play(game, "前\n.y midi\\none.mid\n", "");
+    auto r = test::playStory(game, "前\n.y midi\\none.mid\n", "");
     auto boxes = r.starting("msgbox ファイルエラー | ");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("none.mid"), std::string::npos) << boxes[0];
@@ -158,33 +150,34 @@ TEST(Story, ChoicesByCaptionAndMarkerSkipAndMissingLabel) {
                  {"imgSel(1)", "いいえの道\n"}};
     for (const auto& c : cases) {
         TempGame game;
-        auto r =
-            play(game, scenario,
-                 "expect Label1 visible 0\nexpect lblSel(0) caption \"はい\"\n"
-                 "expect lblSel(1) caption \"いいえ\"\nexpect imgAhead visible 0\n"
-                 "click imgAhead\nexpect lblSel(0) caption \"はい\"\n" // hidden: no click
-                 "click " +
-                     std::string(c.click) + "\nexpect Label1 caption " + test::quoted(c.expected) +
-                     "\nexpect imgSel(0) visible 0\n"
-                     "expect lblSel(0) caption \"\"\nexpect imgAhead visible 1\n");
+        auto r = test::playStory(
+            game, scenario,
+            "expect Label1 visible 0\nexpect lblSel(0) caption \"はい\"\n"
+            "expect lblSel(1) caption \"いいえ\"\nexpect imgAhead visible 0\n"
+            "click imgAhead\nexpect lblSel(0) caption \"はい\"\n" // hidden: no click
+            "click " +
+                std::string(c.click) + "\nexpect Label1 caption " + test::quoted(c.expected) +
+                "\nexpect imgSel(0) visible 0\n"
+                "expect lblSel(0) caption \"\"\nexpect imgAhead visible 1\n");
         EXPECT_EQ(r.status, 0) << c.click << r.errors;
         EXPECT_TRUE(r.has("beep"));
     }
     TempGame game;
-    auto r = play(game, "問い\n.s\n*nowhere\nA\n*nowhere\nB\n-\n",
-                  "click lblSel(0)\n"
-                  "expect imgAhead visible 1\nexpect Label1 visible 0\nclick imgAhead\n");
+    auto r =
+        test::playStory(game, "問い\n.s\n*nowhere\nA\n*nowhere\nB\n-\n",
+                        "click lblSel(0)\n"
+                        "expect imgAhead visible 1\nexpect Label1 visible 0\nclick imgAhead\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(r.starting("msgbox").empty());
 }
 
 TEST(Story, JumpsFindTheFirstLabelFromTheTop) {
     TempGame game;
-    auto r = play(game, ".*L\n一番目\n.\n.*L\n二番目\n.j *L\n",
-                  "expect Label1 caption " + test::quoted("一番目\n") +
-                      "\nclick imgAhead\n"
-                      "expect Label1 caption " +
-                      test::quoted("一番目\n") + "\n");
+    auto r = test::playStory(game, ".*L\n一番目\n.\n.*L\n二番目\n.j *L\n",
+                             "expect Label1 caption " + test::quoted("一番目\n") +
+                                 "\nclick imgAhead\n"
+                                 "expect Label1 caption " +
+                                 test::quoted("一番目\n") + "\n");
     EXPECT_EQ(r.status, 0) << r.errors;
 }
 
@@ -194,7 +187,8 @@ TEST(Story, LongRunsOfContinuingCommandsUseNoStack) {
         scenario += ".e\n";
     scenario += "終\n.\n";
     TempGame game;
-    auto r = play(game, scenario, "expect Label1 caption " + test::quoted("終\n") + "\n");
+    auto r =
+        test::playStory(game, scenario, "expect Label1 caption " + test::quoted("終\n") + "\n");
     EXPECT_EQ(r.status, 0) << r.errors;
 }
 
@@ -211,21 +205,21 @@ TEST(Story, FailuresOnThePageRoadEndInTheFileErrorBox) {
         TempGame game;
         std::filesystem::remove(game / "data/004.jpg");
         const std::string before = game.read("cgmode.dat");
-        auto r = play(game, c.scenario, "click imgAhead\n");
+        auto r = test::playStory(game, c.scenario, "click imgAhead\n");
         auto boxes = r.starting("msgbox ファイルエラー | ");
         ASSERT_EQ(boxes.size(), 1u) << c.scenario;
         EXPECT_NE(boxes[0].find(c.mentions), std::string::npos) << boxes[0];
         EXPECT_EQ(r.trace.back(), "exit");
     }
     TempGame game;
-    auto r = runScript(game, "wait 3000\nclick NewGameImage\n");
+    auto r = runScript(game, test::kNewGame);
     ASSERT_EQ(r.starting("msgbox ファイルエラー | ").size(), 1u);
     EXPECT_NE(r.starting("msgbox")[0].find("datafile"), std::string::npos);
 }
 
 TEST(Story, ShownCGsAreRecordedAndACountTooSmallGrows) {
     TempGame game;
-    auto r = play(game, ".c 2\n一\n.\n.c 2\n.c 5\n二\n.\n", "click imgAhead\n");
+    auto r = test::playStory(game, ".c 2\n一\n.\n.c 2\n.c 5\n二\n.\n", "click imgAhead\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.starting("write %GAME%\\cgmode.dat").size(), 3u);
     EXPECT_TRUE(r.has("load Picture1 %GAME%\\data\\005.jpg"));
@@ -234,13 +228,13 @@ TEST(Story, ShownCGsAreRecordedAndACountTooSmallGrows) {
     // A missing picture still counts as seen before the failure.
     TempGame game2;
     std::filesystem::remove(game2 / "data/003.jpg");
-    play(game2, ".c 3\n", "");
+    test::playStory(game2, ".c 3\n", "");
     EXPECT_EQ(game2.read("cgmode.dat"), "3\r\n#FALSE#\r\n#FALSE#\r\n#TRUE#\r\n");
 }
 
 TEST(Story, PictureLandsAtTenTenPixelForPixel) {
     TempGame game;
-    auto r = play(game, ".c 1\n.\n", "screenshot shot.png\n");
+    auto r = test::playStory(game, ".c 1\n.\n", "screenshot shot.png\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     QImage shot(QString::fromStdString((game / "shot.png").string()));
     QImage pic = QImageReader(QString::fromStdString((game / "data/001.jpg").string()))
@@ -253,17 +247,18 @@ TEST(Story, PictureLandsAtTenTenPixelForPixel) {
 
 TEST(Saves, SixSlotsByteForByte) {
     TempGame game;
-    auto r = play(game, "一\n.p 12\n二\n.\n.p -3\n三\n.\n",
-                  "menu システム/セーブ/セーブ３\nclick imgAhead\nmenu システム/セーブ/セーブ６\n"
-                  "menu システム/セーブ/セーブ３\n");
+    auto r = test::playStory(
+        game, "一\n.p 12\n二\n.\n.p -3\n三\n.\n",
+        "menu システム/セーブ/セーブ３\nclick imgAhead\nmenu システム/セーブ/セーブ６\n"
+        "menu システム/セーブ/セーブ３\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(game.read("save6.dat"), "-3 \r\n");
     EXPECT_EQ(game.read("save3.dat"), "-3 \r\n");
     TempGame fresh;
-    auto r2 = play(fresh, "一\n.\n", "menu システム/セーブ/セーブ１\n");
+    auto r2 = test::playStory(fresh, "一\n.\n", "menu システム/セーブ/セーブ１\n");
     EXPECT_EQ(fresh.read("save1.dat"), " 0 \r\n");
     TempGame twelve;
-    play(twelve, ".p 12\n一\n.\n", "menu システム/セーブ/セーブ２\n");
+    test::playStory(twelve, ".p 12\n一\n.\n", "menu システム/セーブ/セーブ２\n");
     EXPECT_EQ(twelve.read("save2.dat"), " 12 \r\n");
 }
 
@@ -272,10 +267,10 @@ TEST(Saves, AnUnwritableSlotIsReportedAndTheGameGoesOn) {
     // A folder where the slot should be: nothing can be renamed over it.
     std::filesystem::remove(game / "save1.dat");
     std::filesystem::create_directories(game / "save1.dat" / "x");
-    auto r = play(game, "一\n.\n二\n.\n",
-                  "menu システム/セーブ/セーブ１\nclick imgAhead\n"
-                  "expect Label1 caption " +
-                      test::quoted("二\n") + "\n");
+    auto r = test::playStory(game, "一\n.\n二\n.\n",
+                             "menu システム/セーブ/セーブ１\nclick imgAhead\n"
+                             "expect Label1 caption " +
+                                 test::quoted("二\n") + "\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     ASSERT_EQ(r.starting("msgbox").size(), 1u);
     EXPECT_NE(r.starting("msgbox")[0].find("save1.dat"), std::string::npos);
@@ -283,11 +278,12 @@ TEST(Saves, AnUnwritableSlotIsReportedAndTheGameGoesOn) {
 
 TEST(NewGame, FromTheMenuHidesAChoiceAndStartsOver) {
     TempGame game;
-    auto r = play(game, "最初\n.\n.s\nSkip\nA\nSkip\nB\n-\n",
-                  "click imgAhead\nexpect imgSel(0) visible 1\nmenu システム/ニューゲーム\n"
-                  "expect imgSel(0) visible 0\nexpect imgAhead visible 1\n"
-                  "expect Label1 caption " +
-                      test::quoted("最初\n") + "\n");
+    auto r =
+        test::playStory(game, "最初\n.\n.s\nSkip\nA\nSkip\nB\n-\n",
+                        "click imgAhead\nexpect imgSel(0) visible 1\nmenu システム/ニューゲーム\n"
+                        "expect imgSel(0) visible 0\nexpect imgAhead visible 1\n"
+                        "expect Label1 caption " +
+                            test::quoted("最初\n") + "\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     // The title variant switched to the story layout: buttons hidden, menu enabled.
     EXPECT_TRUE(r.has("snd NULL 1"));
@@ -295,10 +291,10 @@ TEST(NewGame, FromTheMenuHidesAChoiceAndStartsOver) {
 
 TEST(NewGame, SecondGameAfterTheEndShowsOnlyItsFirstPage) {
     TempGame game;
-    auto r = play(game, "一頁\n.\n最終頁\n.E\n",
-                  "click imgAhead\nexpect NewGameImage visible 1\nclick NewGameImage\n"
-                  "expect Label1 caption " +
-                      test::quoted("一頁\n") + "\nexpect NewGameImage visible 0\n");
+    auto r = test::playStory(game, "一頁\n.\n最終頁\n.E\n",
+                             "click imgAhead\nexpect NewGameImage visible 1\nclick NewGameImage\n"
+                             "expect Label1 caption " +
+                                 test::quoted("一頁\n") + "\nexpect NewGameImage visible 0\n");
     EXPECT_EQ(r.status, 0) << r.errors;
 }
 

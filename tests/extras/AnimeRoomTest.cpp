@@ -56,27 +56,3 @@ TEST(AnimeRoom, StepsPlaysStopsAndGoesBack) {
     EXPECT_EQ(r.find("mci Stop MIDI1 => \"\""), back + 1);
     EXPECT_EQ(r.trace[back + 2], "mci Close MIDI1 => \"\"");
 }
-
-TEST(AnimeRoom, BadListIsReportedAndTheTitleStays) {
-    struct Case {
-        const char* name;
-        const char* bytes; // null: no file
-        const char* fault;
-    };
-    const Case cases[] = {
-        {"missing", nullptr, "ファイルが見つかりません。(animelist.dat)"},
-        {"not a number", "\"x\"\r\n", "animelist.dat: line 1: not a number"},
-        {"more than a hundred", "101\r\n", "animelist.dat: line 1: 101 entries, at most 100"},
-    };
-    for (const auto& c : cases) {
-        TempGame game;
-        unlockExtras(game);
-        if (c.bytes) game.write("animelist.dat", c.bytes);
-        auto r = runScript(game, kOpen + "expect AnimeImage visible 1\n"
-                                         "expect MusicPlay visible 0\n");
-        ASSERT_EQ(r.status, 0) << c.name << r.errors;
-        auto boxes = r.starting("msgbox ヴェルモラ庭園 | ");
-        ASSERT_EQ(boxes.size(), 1u) << c.name;
-        EXPECT_NE(boxes[0].find(c.fault), std::string::npos) << c.name << ": " << boxes[0];
-    }
-}

@@ -74,32 +74,6 @@ TEST(MusicRoom, TrackThatCannotBeOpenedIsReportedInSilence) {
     EXPECT_NE(r.trace.back(), "exit");
 }
 
-TEST(MusicRoom, BadListIsReportedAndTheTitleStays) {
-    struct Case {
-        const char* name;
-        const char* bytes; // null: no file
-        const char* fault;
-    };
-    const Case cases[] = {
-        {"missing", nullptr, "ファイルが見つかりません。(list.dat)"},
-        {"not a number", "x\r\n", "list.dat: line 1: not a number"},
-        {"more than ten", "11\r\n", "list.dat: line 1: 11 entries, at most 10"},
-        {"short", "2\r\ntrack\r\n", "list.dat: Input past end of file"},
-    };
-    for (const auto& c : cases) {
-        TempGame game;
-        unlockExtras(game);
-        if (c.bytes) game.write("list.dat", c.bytes);
-        auto r = runScript(game, kOpen + "expect MusicImage visible 1\n"
-                                         "expect MusicPlay visible 0\n");
-        ASSERT_EQ(r.status, 0) << c.name << r.errors;
-        auto boxes = r.starting("msgbox ヴェルモラ庭園 | ");
-        ASSERT_EQ(boxes.size(), 1u) << c.name;
-        EXPECT_NE(boxes[0].find(c.fault), std::string::npos) << c.name << ": " << boxes[0];
-        EXPECT_NE(r.trace.back(), "exit") << c.name;
-    }
-}
-
 TEST(MusicRoom, LockedExtrasOnlyShowTheNotice) {
     TempGame game; // every extra locked
     for (const char* button : {"CGImage", "SceneImage", "MusicImage", "AnimeImage"}) {

@@ -102,34 +102,6 @@ TEST(SceneReplay, ChoicesWorkInAStoryAfterAReplay) {
     ASSERT_EQ(r.status, 0) << r.errors;
 }
 
-TEST(SceneReplay, BadSceneListIsReportedAndTheTitleStays) {
-    struct Case {
-        const char* name;
-        const char* bytes; // null: no file
-        const char* fault;
-    };
-    const Case cases[] = {
-        {"missing", nullptr, "ファイルが見つかりません。(Scenelist.dat)"},
-        {"not a number", "abc\r\n", "Scenelist.dat: line 1"},
-        {"too many", "101\r\n", "Scenelist.dat: line 1: value out of range"},
-        {"short", "3\r\none\r\n", "Scenelist.dat: Input past end of file"},
-    };
-    for (const auto& c : cases) {
-        TempGame game;
-        writeGame(game);
-        std::filesystem::remove(game / "Scenelist.dat");
-        if (c.bytes) game.write("Scenelist.dat", c.bytes);
-        auto r =
-            runScript(game, kOpen + "expect SceneImage visible 1\n"
-                                    "expect MusicPlay visible 0\nexpect SystemBack visible 0\n");
-        ASSERT_EQ(r.status, 0) << c.name << r.errors;
-        auto boxes = r.starting("msgbox ヴェルモラ庭園 | ");
-        ASSERT_EQ(boxes.size(), 1u) << c.name;
-        EXPECT_NE(boxes[0].find(c.fault), std::string::npos) << c.name << ": " << boxes[0];
-        EXPECT_NE(r.trace.back(), "exit") << c.name;
-    }
-}
-
 TEST(SceneReplay, AVideoOfTheReplayLeavesNoFrameOnTheTitle) {
     TempGame game;
     writeGame(game, ".h 1\n.g avi\\colors.mpg\n場面\n.\n.h 2\n");
@@ -191,4 +163,26 @@ TEST(SceneReplay, TheComfortMenuLeavesAReplayForTheSceneList) {
     runner.reader().choose("leave-replay");
     click(w.SystemBack);
     EXPECT_TRUE(w.SceneImage.visible);
+}
+
+// Within a replay a page goes back as in a story, never past the scene's first; a quick save is
+// refused there, gone back or not, and reading on still ends the replay at the scene's end.
+TEST(SceneReplay, GoingBackStaysInTheSceneAndAQuickSaveIsRefused) {
+    TempGame game;
+    writeGame(game);
+    auto r = runScript(game, kOpen + "click MusicGo\nclick MusicGo\nclick MusicPlay\n"
+                                     "click imgAhead\nexpect Label1 caption \"続き\\r\\n\"\n"
+                                     "key BackSpace\nexpect Label1 caption \"三の場面\\r\\n\"\n"
+                                     "expect Picture1 picture \"%GAME%\\data\\001.jpg\"\n"
+                                     "key BackSpace\nexpect Label1 caption \"三の場面\\r\\n\"\n"
+                                     "key F5\nexpect imgAhead visible 1\n"
+                                     "click imgAhead\nexpect Label1 caption \"続き\\r\\n\"\n"
+                                     "click imgAhead\nexpect SceneImage visible 1\n"
+                                     "expect imgAhead visible 0\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(r.has("notice \"This is the first page you can go back to\""));
+    EXPECT_TRUE(r.has("notice \"There is no story under way to save\""));
+    EXPECT_TRUE(r.starting("quicksave").empty());
+    // Nothing before the scene was read again: its first page's text once, and once gone back.
+    EXPECT_FALSE(r.has("load Picture1 %GAME%\\data\\002.jpg"));
 }

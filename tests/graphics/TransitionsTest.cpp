@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "graphics/Transitions.h"
+#include "game/graphics/Transitions.h"
 
-#include "app/Window.h"
-#include "graphics/CGRecord.h"
+#include "game/Form.h"
+#include "game/graphics/CGRecord.h"
 #include "platform/Blit.h"
 #include "support/Harness.h"
 #include "support/SilentMedia.h"

@@ -5,15 +5,14 @@
 #include "library/DesktopInstall.h"
 #include "support/Command.h"
 #include "support/Files.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
-#include <thread>
 
 namespace fs = std::filesystem;
 using teien::test::readFile;
@@ -119,9 +118,7 @@ TEST_F(DesktopInstall, AddsTheEntryIconsAndAssociationsAndRemovesThemAll) {
             const auto launched = teien::test::runCommandWithErrors(
                 "gio launch " + shellQuoted(data_ / kEntry) + " '/tmp/a game.lzh'");
             EXPECT_EQ(launched.status, 0) << launched.output;
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!fs::exists(dir_ / "ran") && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            teien::test::waitFor([&] { return fs::exists(dir_ / "ran"); });
             EXPECT_EQ(readFile(dir_ / "ran"), launcher_.string() + "|/tmp/a game.lzh");
         }
         if (fs::exists("/usr/bin/update-desktop-database")) {

@@ -186,10 +186,10 @@ TEST_F(Package, InstalledDemoPlaysForAnotherUserWithSavesInTheirFolder) {
         fs::permissions(home / d, fs::perms::owner_all);
         ASSERT_EQ(chown((home / d).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     }
-    const std::string script =
-        "wait 3000\nclick NewGameImage\nwait 2500\n" + teien::test::readOn(30) +
-        "expect imgSel(0) visible 1\nclick lblSel(0)\nwait 2500\n" + teien::test::readOn(30) +
-        "expect imgSel(0) visible 1\nmenu システム/セーブ/セーブ１\n";
+    const std::string script = teien::test::kNewGame + "wait 2500\n" + teien::test::readOn(30) +
+                               "expect imgSel(0) visible 1\nclick lblSel(0)\nwait 2500\n" +
+                               teien::test::readOn(30) +
+                               "expect imgSel(0) visible 1\nmenu システム/セーブ/セーブ１\n";
     std::ofstream(home / "save.script", std::ios::binary) << script;
     fs::permissions(home / "save.script", fs::perms::others_read, fs::perm_options::add);
 

@@ -47,7 +47,7 @@ TEST(GameLock, ALockWhoseProcessEndedIsTakenOver) {
 TEST(GameLock, TheProgramTellsWhoPlaysTheGameAlready) {
     test::TempGame game;
     const fs::path script = game.dir().string() + ".script";
-    std::ofstream(script) << "wait 3000\nclick NewGameImage\n";
+    std::ofstream(script) << test::kNewGame;
     const std::string run = std::string("'") + TEIEN_BINARY + "' --script '" + script.string() +
                             "' '" + game.dir().string() + "' 2>&1";
     {

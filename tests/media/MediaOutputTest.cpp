@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MediaTestSupport.h"
 #include "support/ScopedEnv.h"
+#include "support/Wait.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,11 +31,10 @@ TEST(MediaOutput, SoundReachesTheAudioDevice) {
         auto engine = createMediaEngine(o);
         if (!warnings.empty()) GTEST_SKIP() << "disk audio driver unavailable: " << warnings[0];
         engine->wave().play(wave, true);
-        for (int i = 0; i < 250; ++i) {
+        test::waitFor([&] {
             std::error_code ec;
-            if (std::filesystem::file_size(raw, ec) > 44100 * 4 / 2 && !ec) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+            return std::filesystem::file_size(raw, ec) > 44100 * 4 / 2 && !ec;
+        });
     }
     std::ifstream in(raw, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -61,13 +61,12 @@ TEST(MediaOutput, TheDeviceOpensAfterTheFirstPicture) {
     o.outputAfterFirstPicture = true;
     auto engine = createMediaEngine(o);
     engine->wave().play(wave, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A device is only ever opened by the engine's own calls, none of them on a thread: with
+    // none made yet, there is none, and the sound waits whole.
     EXPECT_FALSE(std::filesystem::exists(raw));
     EXPECT_TRUE(engine->wave().playing());
     engine->startBackgroundWork();
-    for (int i = 0; i < 250 && engine->wave().playing(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(engine->wave().playing());
+    EXPECT_TRUE(test::waitFor([&] { return !engine->wave().playing(); }));
     engine.reset();
     // The whole half second came out, none of it lost while there was no device. (A device
     // may write a block of silence while it starts, on a busy machine more than one.)

@@ -3,7 +3,7 @@
 #pragma once
 // Small builders shared by the media tests: files written on the fly and an engine on the
 // virtual clock whose mixed sound is kept for inspection.
-#include "platform/media/Engine.h"
+#include "media/Engine.h"
 
 #include <gtest/gtest.h>
 

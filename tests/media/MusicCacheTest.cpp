@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MediaTestSupport.h"
 
-#include "platform/media/MusicCache.h"
+#include "media/MusicCache.h"
+#include "support/Wait.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +11,7 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
+#include <functional>
 
 using namespace teien;
 using namespace teien::testing;
@@ -183,9 +184,7 @@ bool synthMapped() {
 
 // Waits, up to a minute, for what a render thread does in its own time.
 bool eventually(const std::function<bool()>& done) {
-    for (int i = 0; i < 600 && !done(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return done();
+    return test::waitFor(done, std::chrono::minutes(1));
 }
 
 // A song opened and played a moment is kept whole by its render, without being played
@@ -254,8 +253,8 @@ TEST_F(CacheFixture, OnRealTimeASongAheadWaitsForTheFirstPicture) {
     o.resolve = game.resolver();
     o.warn = [](const std::string&) {};
     auto engine = createMediaEngine(o);
+    // Before the first picture the song is only noted: nothing is started that could read it.
     engine->mci().renderAhead("%GAME%\\midi\\song.mid");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(kept(cache).empty());
     EXPECT_FALSE(synthMapped());
     engine->startBackgroundWork();

@@ -50,7 +50,6 @@ const std::string kMegaLine = repeat("\x82\xa0", 512 * 1024);     // 1 MB of "�
 const std::string kMillion = repeat(" 1 \r\n", 1000 * 1000);      // a million record lines
 const std::string kBadCp932 = "\x81\xff\xa0\x85\x40\xfc\xfc\x82"; // no character decodes
 const std::string kTitle = "wait 3000\n";
-const std::string kNewGame = "wait 3000\nclick NewGameImage\n";
 
 // A 24-bit BMP header claiming 60000 x 60000 pixels, with no pixels behind it.
 std::string hugeBmpHeader() {
@@ -88,6 +87,16 @@ auto story(const std::string& utf8) {
 }
 auto unlocked() {
     return file("endlist.dat", "4\r\n1\r\n1\r\n1\r\n1\r\n");
+}
+// An extra's list, bad: the extras unlocked and the list as given, or gone when bytes is null.
+std::function<void(const TempGame&)> list(const std::string& rel, const char* bytes) {
+    if (!bytes) return both(unlocked(), gone(rel));
+    return both(unlocked(), file(rel, bytes));
+}
+// The extra's button clicked on the title; the title stays, with none of the extra's buttons.
+std::string titleStays(const std::string& button) {
+    return kTitle + "click " + button + "\nexpect " + button +
+           " visible 1\nexpect MusicPlay visible 0\nexpect SystemBack visible 0\n";
 }
 
 void PrintTo(const Row& row, std::ostream* os) {
@@ -199,6 +208,15 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ExtrasLists, BadInput,
     ::testing::Values(
+        Row{"scenelist_missing", list("Scenelist.dat", nullptr), titleStays("SceneImage"),
+            Outcome::Reported, "ファイルが見つかりません。(Scenelist.dat)"},
+        Row{"scenelist_not_a_number", list("Scenelist.dat", "abc\r\n"), titleStays("SceneImage"),
+            Outcome::Reported, "Scenelist.dat: line 1"},
+        Row{"scenelist_count_beyond_array", list("Scenelist.dat", "101\r\n"),
+            titleStays("SceneImage"), Outcome::Reported,
+            "Scenelist.dat: line 1: value out of range"},
+        Row{"scenelist_truncated", list("Scenelist.dat", "3\r\none\r\n"), titleStays("SceneImage"),
+            Outcome::Reported, "Scenelist.dat: Input past end of file"},
         Row{"scenelist_empty", both(unlocked(), file("Scenelist.dat", "")),
             kTitle + "click SceneImage\n", Outcome::Reported, "Scenelist.dat"},
         Row{"scenelist_wrong_type",
@@ -216,6 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
             kTitle + "click SceneImage\nexpect MusicPlay visible 1\n", Outcome::GoesOn, ""},
         Row{"scenelist_million_lines", both(unlocked(), file("Scenelist.dat", kMillion)),
             kTitle + "click SceneImage\nexpect Label1 caption 1\n", Outcome::GoesOn, ""},
+        Row{"list_missing", list("list.dat", nullptr), titleStays("MusicImage"), Outcome::Reported,
+            "ファイルが見つかりません。(list.dat)"},
+        Row{"list_not_a_number", list("list.dat", "x\r\n"), titleStays("MusicImage"),
+            Outcome::Reported, "list.dat: line 1: not a number"},
+        Row{"list_count_beyond_array", list("list.dat", "11\r\n"), titleStays("MusicImage"),
+            Outcome::Reported, "list.dat: line 1: 11 entries, at most 10"},
+        Row{"list_truncated", list("list.dat", "2\r\ntrack\r\n"), titleStays("MusicImage"),
+            Outcome::Reported, "list.dat: Input past end of file"},
         Row{"list_empty", both(unlocked(), file("list.dat", "")), kTitle + "click MusicImage\n",
             Outcome::Reported, "list.dat"},
         Row{"list_wrong_type", both(unlocked(), file("list.dat", sourceBytes("data/001.jpg"))),
@@ -235,8 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"animelist_wrong_type",
             both(unlocked(), file("animelist.dat", sourceBytes("data/001.jpg"))),
             kTitle + "click AnimeImage\n", Outcome::Reported, "animelist.dat"},
-        Row{"animelist_count_beyond_array", both(unlocked(), file("animelist.dat", "101\r\n")),
-            kTitle + "click AnimeImage\n", Outcome::Reported, "animelist.dat: line 1"},
+        Row{"animelist_missing", list("animelist.dat", nullptr), titleStays("AnimeImage"),
+            Outcome::Reported, "ファイルが見つかりません。(animelist.dat)"},
+        Row{"animelist_not_a_number", list("animelist.dat", "\"x\"\r\n"), titleStays("AnimeImage"),
+            Outcome::Reported, "animelist.dat: line 1: not a number"},
+        Row{"animelist_count_beyond_array", list("animelist.dat", "101\r\n"),
+            titleStays("AnimeImage"), Outcome::Reported,
+            "animelist.dat: line 1: 101 entries, at most 100"},
         Row{"animelist_lf_line_ends", both(unlocked(), file("animelist.dat", "1\nmovie\n")),
             kTitle + "click AnimeImage\nexpect Label1 caption movie\n", Outcome::GoesOn, ""},
         Row{"animelist_million_lines", both(unlocked(), file("animelist.dat", kMillion)),
@@ -245,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Save slots: anything but a save point in range is an empty slot; nothing changes.
 const std::string kSaved = "始まり\n.p 3\n続き\n.\n";
-const std::string kLoad3 = kNewGame + "menu システム/ロード/ロード３\n";
+const std::string kLoad3 = test::kNewGame + "menu システム/ロード/ロード３\n";
 INSTANTIATE_TEST_SUITE_P(
     SaveSlots, BadInput,
     ::testing::Values(
@@ -268,28 +299,30 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Datafile, BadInput,
     ::testing::Values(
-        Row{"empty", story(""), kNewGame + "expect imgAhead visible 1\n", Outcome::GoesOn, ""},
-        Row{"wrong_type", file("datafile", sourceBytes("data/001.jpg")),
-            kNewGame + "click imgAhead\nclick imgAhead\n", Outcome::GoesOn, ""},
-        Row{"invalid_cp932", file("datafile", kBadCp932 + "\r\n.\r\n"),
-            kNewGame + "expect imgAhead visible 1\n", Outcome::GoesOn, ""},
-        Row{"lf_line_ends", file("datafile", "one\n.c 1\ntwo\n.\n"),
-            kNewGame + "expect Label1 caption \"one\\n.c 1\\ntwo\\n.\\n\\r\\n\"\n", Outcome::GoesOn,
+        Row{"empty", story(""), test::kNewGame + "expect imgAhead visible 1\n", Outcome::GoesOn,
             ""},
-        Row{"save_point_out_of_range", story("一\n.p 40000\n"), kNewGame, Outcome::Ends, "40000"},
-        Row{"scene_mark_not_a_number", story("一\n.f x\n"), kNewGame, Outcome::Ends, "x"},
+        Row{"wrong_type", file("datafile", sourceBytes("data/001.jpg")),
+            test::kNewGame + "click imgAhead\nclick imgAhead\n", Outcome::GoesOn, ""},
+        Row{"invalid_cp932", file("datafile", kBadCp932 + "\r\n.\r\n"),
+            test::kNewGame + "expect imgAhead visible 1\n", Outcome::GoesOn, ""},
+        Row{"lf_line_ends", file("datafile", "one\n.c 1\ntwo\n.\n"),
+            test::kNewGame + "expect Label1 caption \"one\\n.c 1\\ntwo\\n.\\n\\r\\n\"\n",
+            Outcome::GoesOn, ""},
+        Row{"save_point_out_of_range", story("一\n.p 40000\n"), test::kNewGame, Outcome::Ends,
+            "40000"},
+        Row{"scene_mark_not_a_number", story("一\n.f x\n"), test::kNewGame, Outcome::Ends, "x"},
         Row{"megabyte_line", file("datafile", kMegaLine + "\r\n.\r\n"),
-            kNewGame + "expect imgAhead visible 1\n", Outcome::GoesOn, ""},
+            test::kNewGame + "expect imgAhead visible 1\n", Outcome::GoesOn, ""},
         Row{"million_lines", story(repeat("一\n", 1000000) + ".\n"),
-            kNewGame + "expect imgAhead visible 1\n", Outcome::GoesOn, ""},
-        Row{"jump_loop", story(".Top\n一\n.j Top\n"), kNewGame, Outcome::Ends, "Top"}),
+            test::kNewGame + "expect imgAhead visible 1\n", Outcome::GoesOn, ""},
+        Row{"jump_loop", story(".Top\n一\n.j Top\n"), test::kNewGame, Outcome::Ends, "Top"}),
     rowName);
 
 // Pictures, waves, music and videos named by the scenario.
 INSTANTIATE_TEST_SUITE_P(
     MediaFiles, BadInput,
     ::testing::Values(
-        Row{"picture_empty", both(story(".c 2\n"), file("data/002.jpg", "")), kNewGame,
+        Row{"picture_empty", both(story(".c 2\n"), file("data/002.jpg", "")), test::kNewGame,
             Outcome::Ends, "002.jpg"},
         Row{"picture_truncated",
             both(story(".c 2\n一\n.\n"),
@@ -297,36 +330,39 @@ INSTANTIATE_TEST_SUITE_P(
                      const std::string jpg = g.read("data/002.jpg");
                      g.write("data/002.jpg", jpg.substr(0, jpg.size() / 2));
                  }),
-            kNewGame + "expect Picture1 picture \"%GAME%\\data\\002.jpg\"\n", Outcome::GoesOn, ""},
+            test::kNewGame + "expect Picture1 picture \"%GAME%\\data\\002.jpg\"\n", Outcome::GoesOn,
+            ""},
         Row{"picture_wrong_type", both(story(".c 2\n"), file("data/002.jpg", "RIFF....WAVE")),
-            kNewGame, Outcome::Ends, "002.jpg"},
+            test::kNewGame, Outcome::Ends, "002.jpg"},
         Row{"picture_huge_header", both(story(".c 2\n"), file("data/002.jpg", hugeBmpHeader())),
-            kNewGame, Outcome::Ends, "002.jpg"},
+            test::kNewGame, Outcome::Ends, "002.jpg"},
         Row{"wave_missing", both(story(".n se\\none.wav\n一\n.\n"), gone("se")),
-            kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
+            test::kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
         Row{"wave_wrong_type", both(story(".n se\\bad.wav\n一\n.\n"), file("se/bad.wav", "MThd")),
-            kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
+            test::kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
         Row{"wave_truncated",
             both(story(".n se\\cut.wav\n一\n.\n"), file("se/cut.wav", "RIFF\x10\0\0\0WAVEfmt ")),
-            kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
+            test::kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
         Row{"midi_wrong_type", both(story(".y midi\\bad.mid\n"), file("midi/bad.mid", "RIFF")),
-            kNewGame, Outcome::Ends, "bad.mid"},
+            test::kNewGame, Outcome::Ends, "bad.mid"},
         Row{"midi_truncated", both(story(".y midi\\cut.mid\n"), file("midi/cut.mid", "MThd\0\0")),
-            kNewGame, Outcome::Ends, "cut.mid"},
+            test::kNewGame, Outcome::Ends, "cut.mid"},
         Row{"midi_once_missing", story(".x midi\\none.mid\n一\n.\n"),
-            kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
+            test::kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
         Row{"video_missing", story(".g avi\\none.mpg\n一\n.\n"),
-            kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
+            test::kNewGame + "expect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
         Row{"video_wrong_type",
             both(story(".g avi\\bad.mpg\n一\n.\n"), file("avi/bad.mpg", "MThd")),
-            kNewGame + "wait 2000\nexpect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""},
+            test::kNewGame + "wait 2000\nexpect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn,
+            ""},
         Row{"video_truncated",
             both(story(".g avi\\cut.mpg\n一\n.\n"),
                  [](const TempGame& g) {
                      std::string mpg = test::TempGame("media").read("colors.mpg");
                      g.write("avi/cut.mpg", mpg.substr(0, mpg.size() / 3));
                  }),
-            kNewGame + "wait 2000\nexpect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn, ""}),
+            test::kNewGame + "wait 2000\nexpect Label1 caption \"一\\r\\n\"\n", Outcome::GoesOn,
+            ""}),
     rowName);
 
 } // namespace

@@ -88,7 +88,7 @@ TEST(Soak, MemoryAndStackStayFlat) {
                                           ".j Top\n"));
     const long total = soakSeconds();
     const long phase = std::min<long>(2000, total / 4); // the first phase, the baseline
-    std::string steps = "wait 3000\nclick NewGameImage\n";
+    std::string steps = test::kNewGame;
     long at = 0;
     for (long mark : {phase, total}) {
         for (; at < mark; at += 4)

@@ -9,8 +9,7 @@ namespace teien::test {
 std::string demoPlaythroughScript() {
     return
         // Ending A through the greenhouse, saving at the second choice.
-        "wait 3000\nclick NewGameImage\nwait 2500\n" + readOn(30) + "click lblSel(0)\nwait 2500\n" +
-        readOn(30) +
+        kNewGame + "wait 2500\n" + readOn(30) + "click lblSel(0)\nwait 2500\n" + readOn(30) +
         "expect imgSel(0) visible 1\nmenu システム/セーブ/セーブ３\n"
         "click imgSel(0)\nwait 2500\n" +
         readOn(30) +

@@ -115,6 +115,11 @@ RunResult runScript(const TempGame& game, const std::string& script) {
     return r;
 }
 
+RunResult playStory(const TempGame& game, const std::string& story, const std::string& steps) {
+    game.write("datafile", gameText(story));
+    return runScript(game, kNewGame + steps);
+}
+
 std::string quoted(const std::string& utf8) {
     std::string out;
     for (char c : utf8)

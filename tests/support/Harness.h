@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs scripts against a copy of a fixture game, in process, and reads back what happened.
-#include "app/ScriptRunner.h"
+#include "session/ScriptRunner.h"
 
 #include <filesystem>
 #include <string>
@@ -45,6 +45,16 @@ struct RunResult {
 
 // Runs the script (steps separated by newlines) on the game.
 RunResult runScript(const TempGame& game, const std::string& script);
+
+// From the start to a new game: the opening and the title on the virtual clock, then the title's
+// first button.
+inline const std::string kNewGame = "wait 3000\nclick NewGameImage\n";
+// Three pages, a choice between two ways that both go on, and a fourth page.
+inline const std::string kPagesAndAChoice =
+    "一頁\n.\n二頁\n.\n三頁\n.\n問い\n.s\nSkip\nはい\nSkip\nいいえ\n-\n四頁\n.\n";
+// Writes the story as the game's scenario, starts a new game on it and runs the steps from its
+// first page.
+RunResult playStory(const TempGame& game, const std::string& story, const std::string& steps = {});
 
 // A caption as `expect` writes it: in quotes, line breaks as \r\n.
 std::string quoted(const std::string& utf8);

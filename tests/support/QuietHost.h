@@ -3,7 +3,7 @@
 #pragma once
 // A host that shows nothing. The last message box is kept, for callers that must know one came
 // up; the time is whatever the caller sets.
-#include "app/Window.h"
+#include "game/Form.h"
 
 #include <cstdint>
 #include <string>

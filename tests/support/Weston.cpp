@@ -3,6 +3,7 @@
 #include "support/Weston.h"
 
 #include "support/Files.h"
+#include "support/Wait.h"
 
 #include <cerrno>
 #include <chrono>
@@ -15,14 +16,12 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 extern char** environ;
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace teien::test {
 
@@ -41,13 +40,13 @@ bool takesConnections(const fs::path& socket) {
 }
 
 // Waits for the child up to the deadline; true when it has ended.
-bool reaped(pid_t pid, Clock::time_point deadline) {
-    do {
-        const pid_t r = ::waitpid(pid, nullptr, WNOHANG);
-        if (r == pid || (r < 0 && errno == ECHILD)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (Clock::now() < deadline);
-    return false;
+bool reaped(pid_t pid, std::chrono::milliseconds deadline) {
+    return waitFor(
+        [pid] {
+            const pid_t r = ::waitpid(pid, nullptr, WNOHANG);
+            return r == pid || (r < 0 && errno == ECHILD);
+        },
+        deadline);
 }
 
 } // namespace
@@ -128,25 +127,23 @@ bool Weston::start() {
         return false;
     }
 
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
-    while (!takesConnections(runtime_ / socket_)) {
-        const bool ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
-        if (ended) pid_ = -1;
-        if (ended || Clock::now() > deadline) {
-            failure_ = std::string(ended ? "weston ended" : "weston's socket did not come up") +
-                       " before taking clients:\n" + readFile(log_);
-            stop();
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    bool ended = false;
+    const bool up = waitFor([&] {
+        ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+        return ended || takesConnections(runtime_ / socket_);
+    });
+    if (up && !ended) return true;
+    if (ended) pid_ = -1;
+    failure_ = std::string(ended ? "weston ended" : "weston's socket did not come up") +
+               " before taking clients:\n" + readFile(log_);
+    stop();
+    return false;
 }
 
 void Weston::stop() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
-    if (!reaped(pid_, Clock::now() + std::chrono::seconds(5))) {
+    if (!reaped(pid_, std::chrono::seconds(5))) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }

@@ -18,8 +18,7 @@ using test::TempGame;
 
 namespace {
 
-const std::string kStory =
-    "一頁\n.\n二頁\n.\n三頁\n.\n問い\n.s\nSkip\nはい\nSkip\nいいえ\n-\n四頁\n.\n";
+const std::string& kStory = test::kPagesAndAChoice;
 
 std::size_t offsetOf(const std::string& text) {
     for (const auto& e : translation::ScriptEntries(test::gameText(kStory)))
@@ -50,9 +49,9 @@ void writePack(TempGame& game) {
                    entry("四頁", "Page four", false, "別の頁") + entry("はい", "Yes"));
 }
 
-const std::string kPlay = "wait 3000\nclick NewGameImage\ndump\n"
-                          "key Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
-                          "key Shift+C\nkey 1\ndump\nkey Shift+C\n";
+const std::string kPlay = test::kNewGame + "dump\n"
+                                           "key Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
+                                           "key Shift+C\nkey 1\ndump\nkey Shift+C\n";
 
 std::vector<std::string> gameLines(const RunResult& r) {
     std::vector<std::string> out;
@@ -222,7 +221,7 @@ TEST(PlayInLanguage, ABrokenPackIsReportedAndTheOriginalPlays) {
     TempGame game;
     writePack(game);
     game.write("translations/en/text.po", "msgid \"unterminated\nmsgstr \n\"\"\"\n");
-    const RunResult r = runScript(game, "wait 3000\nclick NewGameImage\noption language en\n");
+    const RunResult r = runScript(game, test::kNewGame + "option language en\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("no option \"language\" with the value \"en\""), std::string::npos);
     EXPECT_TRUE(r.starting("view ").empty());
@@ -291,4 +290,28 @@ TEST(PlayInLanguage, TheDemoInEnglishFromTheCommandLineAndItsPackChecksClean) {
                          (demo / "translations/en").string() + "'");
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_EQ(checked.output, "0 errors, 0 warnings\n");
+}
+
+// Going back a page in a translation shows, feeds and copies the page gone back to as the pack
+// has it; the game goes back as it does in the original.
+TEST(PlayInLanguage, GoingBackShowsThePageGoneBackToTranslated) {
+    TempGame game;
+    writePack(game);
+    const std::string steps = test::kNewGame + "key Enter\nkey Enter\nkey BackSpace\ndump\n"
+                                               "key BackSpace\ndump\nkey Shift+C\n";
+    const RunResult original = runScript(game, "option text-feed ws\n" + steps);
+    const RunResult english = runScript(game, "option text-feed ws\noption language en\n" + steps);
+    ASSERT_EQ(original.status, 0) << original.errors;
+    ASSERT_EQ(english.status, 0) << english.errors;
+    EXPECT_EQ(gameLines(original), gameLines(english));
+    EXPECT_EQ(original.starting("back ").size(), 2u);
+    const auto view = english.starting("view text ");
+    ASSERT_GE(view.size(), 2u);
+    EXPECT_EQ(view[view.size() - 2], "view text \"二頁\""); // fuzzy: the original
+    EXPECT_EQ(view.back(), "view text \"Page one\"");
+    const auto fed = english.starting("feed ");
+    ASSERT_FALSE(fed.empty());
+    EXPECT_EQ(fed.back(), "feed \"Page one\"");
+    EXPECT_EQ(english.starting("clipboard "), std::vector<std::string>{"clipboard \"Page one\""});
+    EXPECT_EQ(original.starting("clipboard "), std::vector<std::string>{"clipboard \"一頁\""});
 }

@@ -1,14 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ComfortMenu.h"
+#include "session/ScriptRunner.h"
 #include "support/Harness.h"
 #include "ui/Translations.h"
+#include "ui/VolumeDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QStyleOptionMenuItem>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 
 using namespace teien;
 
@@ -66,29 +72,83 @@ TEST(ComfortMenu, ShowsTheEnglishSourceTextsElsewhere) {
               (std::vector<std::string>{"Backlog\tPgUp", "Skip\tTab", "Skip unread text"}));
 }
 
-TEST(ComfortMenu, EveryCaptionHasItsJapaneseText) {
-    Language ja("ja_JP");
-    const std::pair<const char*, const char*> all[] = {
-        {captions::kBacklog, "バックログ"},
-        {captions::kSkip, "スキップ"},
-        {captions::kSkipUnread, "未読もスキップ"},
-        {captions::kAuto, "オート"},
-        {captions::kHideText, "テキストを隠す"},
-        {captions::kFullscreen, "フルスクリーン"},
-        {captions::kVolumeMenu, "音量…"},
-        {captions::kClickAdvances, "クリックで進む"},
-        {captions::kReadAloud, "読み上げ"},
-        {captions::kCopyText, "テキストをコピー"},
-        {captions::kLanguage, "言語"},
-        {captions::kVolume, "音量"},
-        {captions::kMusic, "音楽"},
-        {captions::kEffects, "効果音"},
-        {captions::kVoice, "音声"},
-        {captions::kMute, "ミュート"},
-        {"Leave the replay", "回想を終わる"}, // shown in a scene replay only
+namespace {
+// The captions of every entry the menu offers on the title, in a story and in a scene replay,
+// with the submenus' names.
+std::set<std::string> menuCaptions() {
+    test::TempGame game;
+    game.write("endlist.dat", "4\r\n1\r\n1\r\n1\r\n1\r\n");
+    game.write("Scenelist.dat", test::gameText("1\n一\n"));
+    game.write("datafile", test::gameText(".h 1\n場面\n.\n.h 2\n"));
+    ScriptRunner::Options options;
+    options.session.game = game.dir();
+    options.session.readFolder = game.readFolder();
+    ScriptRunner runner(options);
+    std::set<std::string> out;
+    const auto take = [&] {
+        for (const comforts::MenuEntry& e : runner.reader().menu()) {
+            if (e.label.empty()) out.insert(e.caption);
+            if (e.group) out.insert(e.group);
+        }
     };
-    for (const auto& [caption, japanese] : all)
-        EXPECT_EQ(ComfortText(caption).toStdString(), japanese) << caption;
+    const auto click = [&](const Control& c) {
+        runner.reader().click(c.absLeft() + c.width / 2, c.absTop() + c.height / 2);
+    };
+    Window& w = runner.window();
+    // The title, a replay, then out of it to the list, back to the title and into a story.
+    EXPECT_EQ(runner.run(parseScript("wait 3000\n")), 0);
+    take();
+    click(w.SceneImage);
+    click(w.MusicPlay);
+    take();
+    runner.reader().choose("leave-replay");
+    click(w.SystemBack);
+    click(w.NewGameImage);
+    take();
+    EXPECT_TRUE(out.count("Leave the replay")) << "no replay was reached";
+    return out;
+}
+
+// The texts a dialog shows: its title, its labels and its buttons, in their order.
+QStringList shownTexts(QWidget& dialog) {
+    QStringList out{dialog.windowTitle()};
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(w)) out << label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) out << button->text();
+    }
+    return out;
+}
+} // namespace
+
+// The Japanese texts come from the catalogue the program carries: every entry of the menu, in
+// every state it has, and every text of the volume dialog has one, other than its English.
+TEST(ComfortMenu, EveryEntryAndTheVolumeDialogHaveTheirJapaneseText) {
+    const std::set<std::string> captions = menuCaptions();
+    ASSERT_GT(captions.size(), 15u);
+    QStringList english;
+    {
+        Language en("en_US");
+        VolumeDialog dialog(
+            {50, 50, 50, false}, [](const Volumes&) {}, nullptr);
+        english = shownTexts(dialog);
+    }
+    Language ja("ja_JP");
+    for (const std::string& caption : captions) {
+        const QString shown = ComfortText(caption.c_str());
+        EXPECT_FALSE(shown.isEmpty()) << caption;
+        EXPECT_NE(shown.toStdString(), caption);
+    }
+    VolumeDialog dialog(
+        {50, 50, 50, false}, [](const Volumes&) {}, nullptr);
+    const QStringList japanese = shownTexts(dialog);
+    ASSERT_EQ(japanese.size(), english.size());
+    for (int i = 0; i < english.size(); ++i) {
+        // Figures and the like are the same in both.
+        if (!std::any_of(english[i].begin(), english[i].end(),
+                         [](QChar c) { return c.isLetter(); }))
+            continue;
+        EXPECT_NE(japanese[i], english[i]) << english[i].toStdString();
+    }
 }
 
 TEST(ComfortMenu, QtsOwnButtonsFollowTheLanguage) {

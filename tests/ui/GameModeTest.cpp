@@ -4,9 +4,7 @@
 // fill, the pointer hidden and the pad's names shown, and the desktop's settings stay as they were.
 #include "comforts/GameMode.h"
 #include "platform/Render.h"
-#include "support/Files.h"
-#include "support/Harness.h"
-#include "support/ScopedEnv.h"
+#include "support/RealWindow.h"
 #include "ui/GameView.h"
 #include "ui/MainWindow.h"
 
@@ -29,36 +27,15 @@ std::string keyOf(const comforts::Reader& reader, const std::string& id) {
     return "(no entry)";
 }
 
-// A real window on the demo, its settings in a folder of its own.
-struct GameModeWindow {
-    test::TempGame game{std::filesystem::path(TEIEN_DEMO_DIR), true};
-    std::filesystem::path config = game.dir().string() + ".config";
-    test::ScopedEnv configHome{"XDG_CONFIG_HOME", config.string()};
-    std::unique_ptr<MainWindow> window;
-    GameView* view = nullptr;
-
-    GameModeWindow(GameMode mode, const comforts::Settings& settings = {}) {
-        test::ensureApp();
-        SessionOptions options;
-        options.game = game.dir();
-        options.readFolder = game.readFolder();
-        options.settings = settings;
-        window = std::make_unique<MainWindow>(options, std::filesystem::path(), 1, mode);
-        EXPECT_TRUE(window->start());
-        window->showAsSet();
-        view = window->findChild<GameView*>();
-    }
-    ~GameModeWindow() {
-        window.reset();
-        std::filesystem::remove_all(config);
-    }
-    comforts::Reader& reader() { return *window->session().reader; }
+// A real window on the demo in a mode, its settings in a folder of its own.
+struct GameModeWindow : test::RealWindow {
+    GameModeWindow(GameMode mode, const comforts::Settings& settings = {})
+        : RealWindow(test::RealWindowOptions{{}, 1, {}, mode, settings}) {}
     void moveTo(QPoint global) {
         QMouseEvent move(QEvent::MouseMove, view->mapFromGlobal(QPointF(global)), QPointF(global),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
     }
-    std::string conf() { return test::readFile(config / "teien" / "teien.conf"); }
 };
 
 } // namespace

@@ -2,11 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/QtSpeech.h"
 #include "support/Harness.h"
+#include "support/Wait.h"
 #include "ui/FakeSpeechEngine.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -15,18 +14,6 @@ using namespace teien;
 namespace {
 const QLocale kUs(QLocale::English, QLocale::UnitedStates);
 const QLocale kJapan(QLocale::Japanese, QLocale::Japan);
-
-// Runs the events of this thread until done() holds; false if it never does (the limit only
-// keeps a broken run from hanging).
-template <typename F> bool eventually(F done) {
-    QDeadlineTimer limit(10000);
-    while (!done()) {
-        if (limit.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 bool called(const std::string& call) {
     for (const std::string& c : test::fakeSpeechCalls())
@@ -121,10 +108,10 @@ TEST(QtSpeech, StartsWithTheChosenVoiceItsLocaleAndTheRate) {
         // Something said is said after the start, whose settings then hold, and is done after
         // the start has been told.
         s.speech->say("あ");
-        ASSERT_TRUE(eventually([] { return called("say あ"); })) << c.voice;
+        ASSERT_TRUE(test::waitFor([] { return called("say あ"); })) << c.voice;
         EXPECT_EQ(test::fakeSpeechSettings(), c.settings) << c.voice;
         test::finishFakeSpeech();
-        ASSERT_TRUE(eventually([&] { return s.done == 1; })) << c.voice;
+        ASSERT_TRUE(test::waitFor([&] { return s.done == 1; })) << c.voice;
         EXPECT_EQ(s.warnings,
                   *c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{})
             << c.voice;
@@ -138,10 +125,10 @@ TEST(QtSpeech, ATextSaidToItsEndIsDone) {
     EXPECT_FALSE(s.speech->speaking());
     s.speech->say("ただいま。");
     EXPECT_TRUE(s.speech->speaking());
-    ASSERT_TRUE(eventually([] { return called("say ただいま。"); }));
+    ASSERT_TRUE(test::waitFor([] { return called("say ただいま。"); }));
     EXPECT_EQ(s.done, 0);
     test::finishFakeSpeech();
-    ASSERT_TRUE(eventually([&] { return s.done == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return s.done == 1; }));
     EXPECT_FALSE(s.speech->speaking());
     EXPECT_EQ(test::fakeSpeechCalls(), std::vector<std::string>{"say ただいま。"});
     EXPECT_TRUE(s.warnings.empty());
@@ -150,20 +137,20 @@ TEST(QtSpeech, ATextSaidToItsEndIsDone) {
 TEST(QtSpeech, ATextCutOffIsNotDone) {
     Speaker s(voices());
     s.speech->say("一");
-    ASSERT_TRUE(eventually([] { return called("say 一"); }));
+    ASSERT_TRUE(test::waitFor([] { return called("say 一"); }));
     s.speech->stop();
     EXPECT_FALSE(s.speech->speaking());
     // The next text, said while the cut is still on its way, waits for it and is the only one
     // done.
     s.speech->say("二");
-    ASSERT_TRUE(eventually([] { return called("say 二"); }));
+    ASSERT_TRUE(test::waitFor([] { return called("say 二"); }));
     EXPECT_EQ(test::fakeSpeechCalls(), (std::vector<std::string>{"say 一", "stop", "say 二"}));
     test::finishFakeSpeech();
-    ASSERT_TRUE(eventually([&] { return s.done == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return s.done == 1; }));
     s.speech->say("三");
-    ASSERT_TRUE(eventually([] { return called("say 三"); }));
+    ASSERT_TRUE(test::waitFor([] { return called("say 三"); }));
     test::finishFakeSpeech();
-    ASSERT_TRUE(eventually([&] { return s.done == 2; }));
+    ASSERT_TRUE(test::waitFor([&] { return s.done == 2; }));
     EXPECT_EQ(test::fakeSpeechCalls(),
               (std::vector<std::string>{"say 一", "stop", "say 二", "say 三"}));
 }
@@ -175,17 +162,17 @@ TEST(QtSpeech, ANewTextCutsOffTheOneBeingSaid) {
     setup.cutsWhenTold = true;
     Speaker s(setup);
     s.speech->say("一");
-    ASSERT_TRUE(eventually([] { return called("say 一"); }));
+    ASSERT_TRUE(test::waitFor([] { return called("say 一"); }));
     s.speech->say("二");
     s.speech->say("三");
-    ASSERT_TRUE(eventually([] { return called("stop"); }));
+    ASSERT_TRUE(test::waitFor([] { return called("stop"); }));
     test::finishFakeSpeech();
-    ASSERT_TRUE(eventually([] { return called("say 三"); }));
+    ASSERT_TRUE(test::waitFor([] { return called("say 三"); }));
     // The engine is stopped once, and "二", replaced before it was said, never reaches it.
     EXPECT_EQ(test::fakeSpeechCalls(), (std::vector<std::string>{"say 一", "stop", "say 三"}));
     EXPECT_EQ(s.done, 0);
     test::finishFakeSpeech();
-    ASSERT_TRUE(eventually([&] { return s.done == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return s.done == 1; }));
     EXPECT_FALSE(s.speech->speaking());
 }
 
@@ -193,7 +180,7 @@ TEST(QtSpeech, NothingToSayIsDoneAtOnce) {
     Speaker s(voices());
     s.speech->say("");
     EXPECT_TRUE(s.speech->speaking());
-    ASSERT_TRUE(eventually([&] { return s.done == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return s.done == 1; }));
     EXPECT_FALSE(s.speech->speaking());
 }
 
@@ -219,7 +206,7 @@ TEST(QtSpeech, AnEngineInErrorAtTheStartIsNone) {
     Speaker s(broken);
     s.speech->say("あ"); // while it starts: ends with the start, so that nothing waits on it
     EXPECT_TRUE(s.speech->available());
-    ASSERT_TRUE(eventually([&] { return !s.speech->available(); }));
+    ASSERT_TRUE(test::waitFor([&] { return !s.speech->available(); }));
     EXPECT_EQ(s.warnings, std::vector<std::string>{"no speech engine (teien-fake: Connection to "
                                                    "speech-dispatcher failed); reading aloud is "
                                                    "off"});
@@ -233,9 +220,9 @@ TEST(QtSpeech, AnEngineInErrorAtTheStartIsNone) {
 TEST(QtSpeech, AnEngineThatBreaksDownEndsTheTextAndWarnsOnce) {
     Speaker s(voices());
     s.speech->say("一");
-    ASSERT_TRUE(eventually([] { return called("say 一"); }));
+    ASSERT_TRUE(test::waitFor([] { return called("say 一"); }));
     test::breakFakeSpeech("the sound device is gone");
-    ASSERT_TRUE(eventually([&] { return s.done == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return s.done == 1; }));
     EXPECT_FALSE(s.speech->available());
     EXPECT_FALSE(s.speech->speaking());
     EXPECT_EQ(s.warnings, std::vector<std::string>{"the speech engine failed (teien-fake: the "
@@ -248,7 +235,7 @@ TEST(QtSpeech, AnEngineThatDoesNotStartInTimeIsNone) {
     {
         Speaker s(stuck, "", 0, "teien-fake", {.startMs = 50});
         s.speech->say("あ");
-        ASSERT_TRUE(eventually([&] { return !s.speech->available(); }));
+        ASSERT_TRUE(test::waitFor([&] { return !s.speech->available(); }));
         EXPECT_EQ(
             s.warnings,
             std::vector<std::string>{
@@ -267,23 +254,23 @@ TEST(QtSpeech, AnEngineThatNeverBeginsATextIsBroken) {
     silent.silent = true;
     Speaker s(silent, "", 0, "teien-fake", {.beginMs = 50});
     s.speech->say("一");
-    ASSERT_TRUE(eventually([&] { return s.done == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return s.done == 1; }));
     EXPECT_FALSE(s.speech->available());
     EXPECT_EQ(s.warnings, std::vector<std::string>{"the speech engine failed (teien-fake: nothing "
                                                    "said 0.05 s after being asked); reading "
                                                    "aloud is off"});
     // Should it begin after all, it is cut off.
-    ASSERT_TRUE(eventually([] { return called("stop"); }));
+    ASSERT_TRUE(test::waitFor([] { return called("stop"); }));
     EXPECT_EQ(test::fakeSpeechCalls(), (std::vector<std::string>{"say 一", "stop"}));
 }
 
 TEST(QtSpeech, AnEngineThatNeverEndsATextIsBroken) {
     Speaker s(voices(), "", 0, "teien-fake", {.beginMs = 40, .msPerChar = 20});
     s.speech->say("一二三");
-    ASSERT_TRUE(eventually([&] { return s.done == 1; }));
+    ASSERT_TRUE(test::waitFor([&] { return s.done == 1; }));
     EXPECT_FALSE(s.speech->available());
     EXPECT_EQ(s.warnings, std::vector<std::string>{"the speech engine failed (teien-fake: still "
                                                    "saying a text of 3 characters after 0.1 s); "
                                                    "reading aloud is off"});
-    ASSERT_TRUE(eventually([] { return called("stop"); }));
+    ASSERT_TRUE(test::waitFor([] { return called("stop"); }));
 }

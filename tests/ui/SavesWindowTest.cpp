@@ -3,6 +3,7 @@
 #include "ui/SavesWindow.h"
 
 #include "support/Harness.h"
+#include "support/Wait.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -56,13 +57,13 @@ TEST(SavesWindow, KeysPickASaveAndOnlyALoadableOneLoads) {
     EXPECT_EQ(list->currentRow(), 2);
     EXPECT_FALSE(load->isEnabled());
     QTest::keyClick(window, Qt::Key_Return);
-    QTest::qWait(20);
+    test::settle();
     EXPECT_TRUE(acts.empty());
     EXPECT_TRUE(window->isVisible());
     // Return on the list reaches the window too: still one load.
     QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Return);
-    QTest::qWait(20);
+    test::settle();
     EXPECT_EQ(acts, std::vector<std::string>{"load:auto1"});
     EXPECT_FALSE(window->isVisible());
 }
@@ -82,7 +83,7 @@ TEST(SavesWindow, SavesToTheQuickSlotOrLoadsAGameSlot) {
             window->findChild<QListWidget*>("list")->setCurrentRow(5);
             window->findChild<QPushButton*>("load")->click();
         }
-        QTest::qWait(20);
+        test::settle();
         EXPECT_EQ(acts, std::vector<std::string>{quick ? "quicksave" : "load:slot2"});
     }
 }

@@ -65,7 +65,7 @@ std::string withoutRequests(const std::string& log) {
     return out;
 }
 
-const std::string kToFirstChoice = "wait 3000\nclick NewGameImage\nwait 2500\n" + test::readOn(30) +
+const std::string kToFirstChoice = test::kNewGame + "wait 2500\n" + test::readOn(30) +
                                    "expect imgSel(0) visible 1\n"
                                    "expect lblSel(0) caption \"温室へ行ってみる\"\n"
                                    "expect lblSel(1) caption \"灯籠の小道を歩く\"\n"

@@ -4,9 +4,11 @@
 // from them, at most eight, and a port in use told once.
 #include "ui/WebSocketFeed.h"
 #include "support/Harness.h"
+#include "support/Wait.h"
 
 #include <QTest>
 #include <QWebSocket>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -34,8 +36,15 @@ TEST(WebSocketFeed, EveryClientGetsEachMessageAndNothingTheySendCounts) {
     std::vector<std::unique_ptr<Client>> clients;
     for (int i = 0; i < WebSocketFeed::kClients + 1; ++i)
         clients.push_back(std::make_unique<Client>(feed.port()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return feed.clients() == WebSocketFeed::kClients; }, 5000));
-    QTest::qWait(100);
+    // Until every client is in or turned away: the ninth is closed, the others stay.
+    const auto count = [&](QAbstractSocket::SocketState state) {
+        return std::count_if(clients.begin(), clients.end(),
+                             [&](const auto& c) { return c->socket.state() == state; });
+    };
+    EXPECT_TRUE(test::waitFor([&] {
+        return count(QAbstractSocket::ConnectedState) == WebSocketFeed::kClients &&
+               count(QAbstractSocket::UnconnectedState) == 1;
+    }));
     EXPECT_EQ(feed.clients(), WebSocketFeed::kClients);
     EXPECT_TRUE(feed.listening());
     clients.front()->socket.sendTextMessage(QStringLiteral("quit"));

@@ -4,9 +4,8 @@
 // the right button, fullscreen places the client area on black, and settings are kept.
 #include "comforts/Settings.h"
 #include "platform/Render.h"
-#include "support/Files.h"
-#include "support/Harness.h"
-#include "support/ScopedEnv.h"
+#include "support/RealWindow.h"
+#include "support/Wait.h"
 #include "ui/GameView.h"
 #include "ui/MainWindow.h"
 
@@ -34,52 +33,8 @@
 using namespace teien;
 
 namespace {
-struct OpenWindow {
-    test::TempGame game{std::filesystem::path(TEIEN_DEMO_DIR), true};
-    std::filesystem::path config = game.dir().string() + ".config";
-    // Before the window, so that the window goes first.
-    test::ScopedEnv configHome{"XDG_CONFIG_HOME", config.string()};
-    std::unique_ptr<MainWindow> window;
-    GameView* view = nullptr;
+using OpenWindow = test::RealWindow;
 
-    explicit OpenWindow(const std::string& story = {}, int scale = 1,
-                        const std::string& textFeed = {}) {
-        test::ensureApp();
-        if (!story.empty()) game.write("datafile", test::gameText(story));
-        SessionOptions options;
-        options.game = game.dir();
-        options.readFolder = game.readFolder();
-        options.textFeed = textFeed;
-        window = std::make_unique<MainWindow>(options, std::filesystem::path(), scale);
-        EXPECT_TRUE(window->start());
-        window->showAsSet();
-        view = window->findChild<GameView*>();
-    }
-    ~OpenWindow() {
-        window.reset();
-        std::filesystem::remove_all(config);
-    }
-    comforts::Reader& reader() { return *window->session().reader; }
-    // Real time: the opening, the title, a new game's first page.
-    void toFirstPage() {
-        QTest::qWait(3300);
-        const Control& button = window->session().window.NewGameImage;
-        QTest::mouseClick(view, Qt::LeftButton, {},
-                          QPoint(button.absLeft() + button.width / 2, button.absTop() + 5));
-        QTest::qWait(50);
-    }
-    std::string text() { return window->session().window.Label1.caption; }
-    // The settings dialog, opened from the menu and made the active window. It goes when it
-    // closes: watched, not held.
-    QPointer<QDialog> openSettings() {
-        reader().choose("settings");
-        QTest::qWait(50);
-        QPointer<QDialog> dialog = window->findChild<QDialog*>("settings");
-        if (dialog) dialog->activateWindow();
-        QTest::qWait(50);
-        return dialog;
-    }
-};
 } // namespace
 
 TEST(WindowComforts, FullscreenCentresTheClientOnBlackAndIsKept) {
@@ -89,25 +44,25 @@ TEST(WindowComforts, FullscreenCentresTheClientOnBlackAndIsKept) {
     whole.fullscreenFit = comforts::Fit::Whole;
     o.reader().changeSettings(whole);
     QTest::keyClick(o.view, Qt::Key_F11);
-    QTest::qWait(50);
-    EXPECT_TRUE(o.window->isFullScreen());
-    EXPECT_EQ(o.window->size(), o.window->screen()->size());
+    ASSERT_TRUE(test::waitFor([&] {
+        return o.window->isFullScreen() && o.window->size() == o.window->screen()->size();
+    }));
     const QImage shot = o.view->grab().toImage();
     const QRect placed = PlacedClient(o.view->size(), o.reader().fit());
     ASSERT_GT(o.view->width(), placed.width());
     EXPECT_EQ(shot.pixelColor(1, o.view->height() / 2), QColor(Qt::black));
     EXPECT_NE(shot.pixelColor(placed.center()), QColor(Qt::black));
-    const std::string conf = test::readFile(o.config / "teien" / "teien.conf");
+    const std::string conf = o.conf();
     EXPECT_NE(conf.find("fullscreen=1"), std::string::npos) << conf;
     QTest::keyClick(o.view, Qt::Key_Return, Qt::AltModifier);
-    QTest::qWait(50);
-    EXPECT_FALSE(o.window->isFullScreen());
-    EXPECT_EQ(o.view->size(), QSize(kClientWidth, kClientHeight));
+    EXPECT_TRUE(test::waitFor([&] {
+        return !o.window->isFullScreen() && o.view->size() == QSize(kClientWidth, kClientHeight);
+    }));
 }
 
 TEST(WindowComforts, RightButtonOpensTheMenuAndItsItemsAct) {
     OpenWindow o;
-    o.toFirstPage();
+    ASSERT_TRUE(o.toFirstPage());
     QTest::mouseClick(o.view, Qt::RightButton, {}, QPoint(300, 200));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
@@ -141,7 +96,7 @@ TEST(WindowComforts, RightButtonOpensTheMenuAndItsItemsAct) {
 
 TEST(WindowComforts, KeysButtonsAndTheWheelReachTheComforts) {
     OpenWindow o("一頁\n.\n二頁\n.\n三頁\n.\n四頁\n.\n五頁\n.\n");
-    o.toFirstPage();
+    ASSERT_TRUE(o.toFirstPage());
     ASSERT_EQ(o.text(), "一頁\r\n");
     QTest::keyClick(o.view, Qt::Key_Space);
     QTest::keyClick(o.view, Qt::Key_Enter); // the keypad's
@@ -160,8 +115,7 @@ TEST(WindowComforts, KeysButtonsAndTheWheelReachTheComforts) {
     // Ctrl held skips, here to the page not yet read; Tab, which would move the focus between
     // widgets, toggles skipping.
     QTest::keyPress(o.view, Qt::Key_Control);
-    QTest::qWait(300);
-    EXPECT_EQ(o.text(), "四頁\r\n");
+    EXPECT_TRUE(test::waitFor([&] { return o.text() == "四頁\r\n"; })) << o.text();
     QTest::keyRelease(o.view, Qt::Key_Control);
     QTest::keyClick(o.view, Qt::Key_Tab);
     EXPECT_EQ(o.reader().skipMode(), comforts::SkipMode::Read);
@@ -184,7 +138,7 @@ TEST(WindowComforts, TheVolumeDialogSetsTheMixerAtOnce) {
     EXPECT_FLOAT_EQ(o.window->session().media->gains().music, 0.4f);
     o.window->findChild<QCheckBox*>("mute")->setChecked(true);
     EXPECT_FLOAT_EQ(o.window->session().media->gains().music, 0.0f);
-    const std::string conf = test::readFile(o.config / "teien" / "teien.conf");
+    const std::string conf = o.conf();
     EXPECT_NE(conf.find("volume-music=40"), std::string::npos) << conf;
     EXPECT_NE(conf.find("mute=1"), std::string::npos) << conf;
 }
@@ -193,7 +147,9 @@ TEST(WindowComforts, AScaleTheScreenCannotHoldIsBroughtDownToOneItCan) {
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     ASSERT_LT(available.height(), 2 * kClientHeight) << "a screen too small for scale 2";
     testing::internal::CaptureStderr();
-    OpenWindow o({}, 2);
+    test::RealWindowOptions twice;
+    twice.scale = 2;
+    OpenWindow o(twice);
     const std::string warned = testing::internal::GetCapturedStderr();
     EXPECT_EQ(o.view->scale(), 1);
     EXPECT_LE(o.window->height(), available.height());
@@ -216,7 +172,8 @@ TEST(WindowComforts, ScreenshotsAtScaleOneAndAtTheWindowsScale) {
     for (const auto& e : std::filesystem::directory_iterator(pictures / "teien"))
         sizes.push_back(QImage(QString::fromStdString(e.path().string())).size());
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
-    EXPECT_EQ(sizes, (std::vector<QSize>{{662, 601}, {1324, 1202}}));
+    const QSize client(kClientWidth, kClientHeight);
+    EXPECT_EQ(sizes, (std::vector<QSize>{client, 2 * client}));
     // Named by the game's title, and told over the game, where fullscreen shows it too.
     EXPECT_TRUE(o.window->lastScreenshot().filename().string().starts_with("ヴェルモラ庭園-"));
     EXPECT_TRUE(o.window->lastScreenshot().string().ends_with("@2x.png"));
@@ -225,21 +182,9 @@ TEST(WindowComforts, ScreenshotsAtScaleOneAndAtTheWindowsScale) {
     std::filesystem::remove_all(pictures);
 }
 
-namespace {
-// Closes whatever a menu entry or a dialog opened: popups, dialogs and boxes, as a player would.
-void closeWhatOpened(MainWindow& window) {
-    QTest::qWait(20);
-    while (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    for (QDialog* d : window.findChildren<QDialog*>())
-        if (d->isVisible()) d->reject();
-    QTest::qWait(20);
-}
-} // namespace
-
 TEST(WindowComforts, EveryDialogAndMenuEntryOpensTwice) {
     OpenWindow o;
-    o.toFirstPage();
+    ASSERT_TRUE(o.toFirstPage());
     const std::vector<comforts::MenuEntry> entries = o.reader().menu();
     for (int round = 0; round < 2; ++round) {
         for (const comforts::MenuEntry& e : entries) {
@@ -260,10 +205,10 @@ TEST(WindowComforts, EveryDialogAndMenuEntryOpensTwice) {
                 EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(),
                                         [](QDialog* d) { return d->isVisible(); }));
             }
-            closeWhatOpened(*o.window);
+            EXPECT_TRUE(o.closeWhatOpened());
             // Entries that switch are switched back, so that the next round starts alike.
             if (e.checkable && e.id.rfind("fit-", 0) != 0) o.reader().choose(e.id);
-            closeWhatOpened(*o.window);
+            EXPECT_TRUE(o.closeWhatOpened());
         }
         // The version dialog, from the game's own menu.
         MenuItem* about =
@@ -271,19 +216,20 @@ TEST(WindowComforts, EveryDialogAndMenuEntryOpensTwice) {
         ASSERT_NE(about, nullptr);
         o.window->session().window.chooseMenu(*about);
         o.window->afterEvent();
-        QTest::qWait(20);
-        auto* dialog = o.window->findChild<QDialog*>("frmAbout");
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog->isVisible());
+        QPointer<QDialog> dialog;
+        ASSERT_TRUE(test::waitFor([&] {
+            dialog = o.window->findChild<QDialog*>("frmAbout");
+            return dialog && dialog->isVisible();
+        }));
         QTest::keyClick(dialog, Qt::Key_Escape);
-        QTest::qWait(20);
+        EXPECT_TRUE(test::waitFor([&] { return !dialog || !dialog->isVisible(); }));
         // The comfort menu itself, by the right button and by Escape.
         QTest::mouseClick(o.view, Qt::RightButton, {}, QPoint(300, 200));
         EXPECT_NE(QApplication::activePopupWidget(), nullptr);
-        closeWhatOpened(*o.window);
+        EXPECT_TRUE(o.closeWhatOpened());
         QTest::keyClick(o.view, Qt::Key_Escape);
         EXPECT_NE(QApplication::activePopupWidget(), nullptr);
-        closeWhatOpened(*o.window);
+        EXPECT_TRUE(o.closeWhatOpened());
     }
     EXPECT_FALSE(o.window->session().window.ended());
     EXPECT_TRUE(o.window->isVisible());
@@ -291,28 +237,28 @@ TEST(WindowComforts, EveryDialogAndMenuEntryOpensTwice) {
 
 TEST(WindowComforts, LeavingFullscreenPutsTheWindowBackWhereItWas) {
     OpenWindow o;
+    // Where the window system puts it: a window manager may keep it clear of its own panels.
+    const QPoint before = o.window->pos();
     o.window->move(40, 30);
-    QTest::qWait(20);
+    ASSERT_TRUE(test::waitFor([&] { return o.window->pos() != before; }));
+    test::settle();
     const QPoint was = o.window->pos();
     QTest::keyClick(o.view, Qt::Key_F11);
-    QTest::qWait(50);
-    ASSERT_TRUE(o.window->isFullScreen());
+    ASSERT_TRUE(test::waitFor([&] { return o.window->isFullScreen(); }));
     EXPECT_FALSE(o.window->menuBar()->isVisible()); // until F10, Alt or the top edge
     QTest::keyClick(o.view, Qt::Key_F10);
     EXPECT_TRUE(o.window->menuBar()->isVisible());
-    closeWhatOpened(*o.window);
+    EXPECT_TRUE(o.closeWhatOpened());
     QTest::keyClick(o.view, Qt::Key_F11);
-    QTest::qWait(50);
-    EXPECT_FALSE(o.window->isFullScreen());
+    EXPECT_TRUE(test::waitFor([&] { return !o.window->isFullScreen(); }));
     EXPECT_TRUE(o.window->menuBar()->isVisible());
-    EXPECT_EQ(o.window->pos(), was);
+    EXPECT_TRUE(test::waitFor([&] { return o.window->pos() == was; }))
+        << o.window->pos().x() << "," << o.window->pos().y();
 }
 
 TEST(WindowComforts, LoadingMidStoryTellsThatTheStoryIsKept) {
     OpenWindow o;
-    o.toFirstPage();
-    // The page at rest, the arrow up: a story under way.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return o.window->session().window.imgAhead.visible; }));
+    ASSERT_TRUE(o.toFirstPage()); // the page at rest, the arrow up: a story under way
     QTest::keyClick(o.view, Qt::Key_F5);
     QString asked;
     QTimer answer;
@@ -332,15 +278,22 @@ TEST(WindowComforts, LoadingMidStoryTellsThatTheStoryIsKept) {
 
 TEST(WindowComforts, QuittingMidStoryAsksAndNoStays) {
     OpenWindow o;
-    o.toFirstPage();
+    ASSERT_TRUE(o.toFirstPage());
     for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
-        QTimer::singleShot(100, [button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            box->button(button)->click();
+        // The box is modal: answered from within its own loop as soon as it is up.
+        bool asked = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = true;
+                box->button(button)->click();
+            }
         });
+        answer.start(10);
         o.window->close();
-        QTest::qWait(50);
+        answer.stop();
+        EXPECT_TRUE(asked);
+        test::settle();
         EXPECT_EQ(o.window->session().window.ended(), button == QMessageBox::Yes);
     }
 }
@@ -382,7 +335,7 @@ TEST(WindowComforts, TheBacklogMarkAndTheFocusFrameShowWhole) {
     for (int i = 1; i <= 15; ++i)
         story += "頁" + std::to_string(i) + "\n.\n";
     OpenWindow o(story);
-    o.toFirstPage();
+    ASSERT_TRUE(o.toFirstPage());
     for (int i = 0; i < 14; ++i)
         QTest::keyClick(o.view, Qt::Key_Space);
     QTest::keyClick(o.view, Qt::Key_PageUp);
@@ -400,7 +353,7 @@ TEST(WindowComforts, TheBacklogMarkAndTheFocusFrameShowWhole) {
 
 TEST(WindowComforts, TheFocusFrameIsPlainOnTheTitle) {
     OpenWindow o;
-    QTest::qWait(3300);
+    ASSERT_TRUE(o.toTitle());
     QTest::keyClick(o.view, Qt::Key_Down);
     EXPECT_EQ(o.reader().screenFocus(), "NewGameImage");
     const auto painted = o.reader().painted();
@@ -428,14 +381,14 @@ class NoVoice : public comforts::Speech {
 
 TEST(WindowComforts, ReadingAloudWithNoVoiceTellsThePlayerAndKeepsTheSetting) {
     OpenWindow o;
-    o.toFirstPage();
+    ASSERT_TRUE(o.toFirstPage());
     NoVoice none;
     o.window->speechWanted();
     o.reader().setSpeech(&none);
     QTest::keyClick(o.view, Qt::Key_V);
     EXPECT_TRUE(o.view->notice().contains("espeak-ng")) << o.view->notice().toStdString();
     EXPECT_TRUE(o.reader().settings().readAloud);
-    const std::string conf = test::readFile(o.config / "teien" / "teien.conf");
+    const std::string conf = o.conf();
     EXPECT_NE(conf.find("read-aloud=1"), std::string::npos) << conf;
     const auto menu = o.reader().menu();
     const auto entry = std::find_if(menu.begin(), menu.end(), [](const comforts::MenuEntry& e) {
@@ -449,7 +402,7 @@ TEST(WindowComforts, ReadingAloudWithNoVoiceTellsThePlayerAndKeepsTheSetting) {
 
 TEST(WindowComforts, AfterAPadTheMenuNamesItsButtons) {
     OpenWindow o;
-    o.toFirstPage();
+    ASSERT_TRUE(o.toFirstPage());
     auto keyOf = [&](const char* id) {
         for (const comforts::MenuEntry& e : o.reader().shownMenu())
             if (e.id == id) return std::string(e.key);
@@ -479,23 +432,21 @@ TEST(WindowComforts, APadWorksTheSettingsDialog) {
     EXPECT_TRUE(second->isChecked());
     EXPECT_TRUE(o.reader().settings().skipUnread);
     o.window->padInput("B");
-    QTest::qWait(20);
-    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    EXPECT_TRUE(test::waitFor([&] { return dialog.isNull() || !dialog->isVisible(); }));
     EXPECT_FALSE(o.reader().settings().skipUnread); // B cancels, as Escape does
 }
 
 TEST(WindowComforts, AMenuOpenedByThePadsBNamesThePadsButtons) {
     OpenWindow o;
-    o.toFirstPage();
-    o.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
+    ASSERT_TRUE(o.toFirstPage());
+    ASSERT_TRUE(o.activate());
     o.window->padInput("B");
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (const QAction* a : menu->actions())
         texts << a->text();
-    closeWhatOpened(*o.window);
+    EXPECT_TRUE(o.closeWhatOpened());
     EXPECT_TRUE(texts.contains(QStringLiteral("Auto\tX"))) << texts.join('|').toStdString();
 }
 
@@ -529,10 +480,10 @@ TEST(WindowComforts, APadMapsItsOwnButtonsOnTheSettingsPadPage) {
     EXPECT_EQ(dialog->findChild<QPushButton*>("pad-read-on")->text(), "X");
     EXPECT_TRUE(dialog->isVisible());
     dialog->accept();
-    QTest::qWait(20);
+    ASSERT_TRUE(test::waitFor([&] { return dialog.isNull() || !dialog->isVisible(); }));
 
     // The game now: A toggles auto, X reads on, and the menu names them so.
-    o.toFirstPage();
+    ASSERT_TRUE(o.toFirstPage());
     const std::string first = o.text();
     o.window->padInput("X");
     EXPECT_NE(o.text(), first);
@@ -547,18 +498,16 @@ TEST(WindowComforts, APadMapsItsOwnButtonsOnTheSettingsPadPage) {
 
 TEST(WindowComforts, AltAloneOpensTheMenuBarAndAltReturnStillGoesFullscreen) {
     OpenWindow o;
-    QTest::qWait(3300);
-    o.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
+    ASSERT_TRUE(o.toTitle());
+    ASSERT_TRUE(o.activate());
     QTest::keyPress(o.view, Qt::Key_Alt);
     QTest::keyRelease(o.view, Qt::Key_Alt);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     // The first menu that can open: "システム" is shut until the first title screen is left.
     EXPECT_EQ(menu->title(), QString::fromUtf8("設定"));
-    closeWhatOpened(*o.window);
-    o.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
+    EXPECT_TRUE(o.closeWhatOpened());
+    ASSERT_TRUE(o.activate());
     QTest::keyPress(o.view, Qt::Key_Alt);
     QTest::keyClick(o.view, Qt::Key_Return, Qt::AltModifier);
     QTest::keyRelease(o.view, Qt::Key_Alt);
@@ -573,7 +522,10 @@ TEST(WindowComforts, ATexthookerPageReadsThePagesAsTheyAreShown) {
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         port = probe.serverPort();
     }
-    OpenWindow o("一頁\n.\n二頁　です\n.\n三頁\n.\n", 1, "ws:" + std::to_string(port));
+    test::RealWindowOptions fed;
+    fed.story = "一頁\n.\n二頁　です\n.\n三頁\n.\n";
+    fed.textFeed = "ws:" + std::to_string(port);
+    OpenWindow o(fed);
     QWebSocket client;
     QStringList received;
     QObject::connect(&client, &QWebSocket::textMessageReceived,
@@ -582,7 +534,7 @@ TEST(WindowComforts, ATexthookerPageReadsThePagesAsTheyAreShown) {
     client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }, 5000));
-    o.toFirstPage();
+    ASSERT_TRUE(o.toFirstPage());
     QTest::keyClick(o.view, Qt::Key_Space);
     QTest::keyClick(o.view, Qt::Key_PageUp);
     EXPECT_TRUE(QTest::qWaitFor([&] { return received.size() == 3; }, 5000));
@@ -592,7 +544,7 @@ TEST(WindowComforts, ATexthookerPageReadsThePagesAsTheyAreShown) {
 
 TEST(WindowComforts, CtrlCommaOpensTheSettingsAndSkipsNothing) {
     OpenWindow o("一頁\n.\n二頁\n.\n三頁\n.\n");
-    o.toFirstPage();
+    ASSERT_TRUE(o.toFirstPage());
     QTest::keyClick(o.view, Qt::Key_Space);
     QTest::keyClick(o.view, Qt::Key_Space);
     Window& w = o.window->session().window;
@@ -602,15 +554,25 @@ TEST(WindowComforts, CtrlCommaOpensTheSettingsAndSkipsNothing) {
     QTest::keyPress(o.view, Qt::Key_Control);
     // The comma alone: Ctrl stays down, and its release goes to the dialog.
     QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, Qt::ControlModifier, QStringLiteral(","));
+    const std::int64_t pressed = o.window->now();
     QApplication::sendEvent(o.view, &comma);
-    QTest::qWait(400); // twice the hold that starts a skip
+    // A chord, not a hold: the hold's timer is stopped, and stays so past the moment it would
+    // have started a skip, by the window's own clock.
+    const auto timers = w.comfortTimers;
+    const auto hold = std::find_if(timers.begin(), timers.end(),
+                                   [](const Timer* t) { return t->name == "SkipHold"; });
+    ASSERT_NE(hold, timers.end());
+    EXPECT_FALSE((*hold)->enabled);
+    ASSERT_TRUE(test::waitFor([&] { return o.window->now() > pressed + 2 * (*hold)->interval; }));
+    test::settle();
+    EXPECT_FALSE((*hold)->enabled);
     EXPECT_EQ(o.text(), "一頁\r\n");
     EXPECT_EQ(o.reader().skipMode(), comforts::SkipMode::Off);
     QDialog* settings = o.window->findChild<QDialog*>("settings");
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->isVisible());
     QTest::keyRelease(settings, Qt::Key_Control);
-    closeWhatOpened(*o.window);
+    EXPECT_TRUE(o.closeWhatOpened());
 }
 
 TEST(WindowComforts, ADialogAMenuOrAnotherWindowStopsASkipAtOnce) {
@@ -634,10 +596,8 @@ TEST(WindowComforts, ADialogAMenuOrAnotherWindowStopsASkipAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenWindow o(story);
-        o.toFirstPage();
-        o.window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
-        o.view->setFocus();
+        ASSERT_TRUE(o.toFirstPage());
+        ASSERT_TRUE(o.activate());
         comforts::Settings all = o.reader().settings();
         all.skipUnread = true;
         o.reader().changeSettings(all);
@@ -646,22 +606,20 @@ TEST(WindowComforts, ADialogAMenuOrAnotherWindowStopsASkipAtOnce) {
         c.open(o);
         o.window->afterEvent();
         // Skipping all 200 pages takes six seconds: it stops as soon as the keys go elsewhere.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return QApplication::activePopupWidget() ||
-                       QApplication::activeWindow() != o.window.get();
-            },
-            2000));
+        ASSERT_TRUE(test::waitFor([&] {
+            return QApplication::activePopupWidget() ||
+                   QApplication::activeWindow() != o.window.get();
+        }));
         EXPECT_EQ(o.reader().skipMode(), comforts::SkipMode::Off);
         EXPECT_NE(o.text(), "200\r\n");
         other.hide();
-        closeWhatOpened(*o.window);
+        EXPECT_TRUE(o.closeWhatOpened());
     }
 }
 
 TEST(WindowComforts, TheMenuBarByKeysKeepsTheKeysAndLeavesNothingActiveWhenItCloses) {
     OpenWindow o;
-    QTest::qWait(3300);
+    ASSERT_TRUE(o.toTitle());
     QMenuBar* bar = o.window->menuBar();
     const auto press = [&](Qt::Key key) {
         // Where a real key goes: the open menu, else the widget with the focus.
@@ -670,12 +628,7 @@ TEST(WindowComforts, TheMenuBarByKeysKeepsTheKeysAndLeavesNothingActiveWhenItClo
         if (!to) to = o.view;
         QTest::keyClick(to, key);
     };
-    const auto activate = [&] {
-        o.window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(o.window.get()));
-        o.view->setFocus();
-    };
-    activate();
+    ASSERT_TRUE(o.activate());
     Window& w = o.window->session().window;
     // "システム" is shut on the first title: F10 opens "設定", Right goes to the version entry.
     press(Qt::Key_F10);
@@ -691,12 +644,12 @@ TEST(WindowComforts, TheMenuBarByKeysKeepsTheKeysAndLeavesNothingActiveWhenItClo
     EXPECT_NE(w.st.LoadMode, True);
     EXPECT_TRUE(w.frmAbout.loaded); // Return chose the highlighted entry
     EXPECT_EQ(bar->activeAction(), nullptr);
-    auto* about = o.window->findChild<QDialog*>("frmAbout");
+    QPointer<QDialog> about = o.window->findChild<QDialog*>("frmAbout");
     ASSERT_NE(about, nullptr);
     QTest::keyClick(about, Qt::Key_Escape);
-    QTest::qWait(20);
+    ASSERT_TRUE(test::waitFor([&] { return !about || !about->isVisible(); }));
     // Alt opens the bar as F10 does; Escape closes it whole.
-    activate();
+    ASSERT_TRUE(o.activate());
     QTest::keyPress(o.view, Qt::Key_Alt);
     QTest::keyRelease(o.view, Qt::Key_Alt);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scenario/ScenarioIndex.h"
+#include "game/scenario/ScenarioIndex.h"
 #include "platform/TextReader.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The README's table of script steps names exactly the verbs the runner knows.
-#include "app/ScriptRunner.h"
+#include "session/ScriptRunner.h"
 
 #include "support/Files.h"
 

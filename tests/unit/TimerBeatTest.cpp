@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/TimerBeat.h"
+#include "session/TimerBeat.h"
 
 #include "support/Harness.h"
 #include "support/QuietHost.h"
