@@ -5,11 +5,12 @@
 #include "FuzzSupport.h"
 
 #include "game/SoundSettings.h"
-#include "game/screens/Startup.h"
 #include "game/extras/Lists.h"
 #include "game/graphics/CGRecord.h"
+#include "game/scenario/PageReader.h"
 #include "game/scenario/Records.h"
 #include "game/screens/LoadScreen.h"
+#include "game/screens/Startup.h"
 
 #include <cstdint>
 #include <cstdlib>

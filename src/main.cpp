@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -49,6 +50,123 @@ bool feedTargetValid(const QString& text) {
     return teien::comforts::ParseFeedTarget(text.toStdString()).kind !=
            teien::comforts::FeedTarget::Kind::None;
 }
+
+// Every option but --help and --version, in the order --help lists them.
+struct Option {
+    QStringList names;
+    const char* help;
+    const char* value; // null: the option takes none
+};
+const Option kOptions[] = {
+    {{"game"},
+     "The game folder, or an archive of the game to import and play. Without it: a game in the "
+     "program's own folder, else the last game played, else the demo installed with Teien, else "
+     "a window asks for one.",
+     "DIR"},
+    {{"check"},
+     "Check the game folder DIR (or an archive) without playing it: one line per problem, then a "
+     "summary. Exit status 1 when there are errors.",
+     "DIR"},
+    {{"import"},
+     "Import the game in the archive FILE (.zip, .lzh, .exe, .iso) into the player's library and "
+     "print its folder; or a translation pack (an archive holding text.po), filed under the game "
+     "it was made for.",
+     "FILE"},
+    {{"scale"},
+     "Draw the window N times larger (1 to 4), or as large as the screen allows (auto).",
+     "N|auto"},
+    {{"script"}, "Run the game headless, driven by a script.", "FILE"},
+    {{"trace"}, "Write every platform call to a trace.", "FILE"},
+    {{"window"}, "Show the window during a scripted run.", nullptr},
+    {{"open"},
+     "Ask for a game folder or archive with a file dialog, import it if it is an archive, and "
+     "play it.",
+     nullptr},
+    {{"soundfont"}, "The General MIDI soundfont to use.", "FILE"},
+    {{"saves"},
+     "Keep the game's record and save files in DIR (default: the game folder, or the player's "
+     "own folder when that cannot be written).",
+     "DIR"},
+    {{"text-feed"},
+     "Send each page's text as it is shown: ws[:PORT] (a WebSocket on this machine, port 6677 by "
+     "default), - (JSON Lines on standard output) or FILE. Over the setting text-feed for this "
+     "run.",
+     "ws[:PORT]|-|FILE"},
+    {{"export-text"},
+     "Write the text of the game in DIR as a gettext PO template for translators: every page and "
+     "choice caption, keyed by where it stands in the scenario.",
+     "DIR"},
+    {{"o", "output"}, "With --export-text: the file to write (default: standard output).", "FILE"},
+    {{"translation"},
+     "Play in the translation pack in DIR (a folder holding text.po); with --check, check that "
+     "pack against the game.",
+     "DIR"},
+    {{"language"},
+     "Play in the language LANG of a translation pack found for the game, or original. Default: "
+     "the language the game was last played in, else the system's; the original in a scripted "
+     "run.",
+     "LANG"},
+    {{"install-desktop"},
+     "Add Teien to this user's menu, with its icon and the game archives it opens, for a Teien "
+     "that came as a folder rather than a package: the entry runs $TEIEN_LAUNCHER (the portable "
+     "folder's launcher), else this program.",
+     nullptr},
+    {{"uninstall-desktop"},
+     "Remove what --install-desktop added, but for a file changed since.",
+     nullptr},
+};
+
+// The command line as parsed, with the bytes of its paths.
+struct Parsed {
+    const QCommandLineParser& parser;
+    const teien::Arguments& arguments;
+    // Paths keep the bytes they were given: they need not be UTF-8.
+    std::filesystem::path path(const QString& option) const {
+        return arguments.bytes(parser.value(option));
+    }
+};
+
+int check(const Parsed& p) {
+    const std::filesystem::path dir = p.path("check");
+    if (teien::library::looksLikeArchive(dir))
+        return teien::library::runArchiveCheck(dir, std::cout);
+    if (!std::filesystem::is_directory(dir)) {
+        std::cerr << "teien: no game folder at " << dir.string() << '\n';
+        return 2;
+    }
+    if (p.parser.isSet("translation"))
+        return teien::check::RunTranslationCheck(dir, p.path("translation"), std::cout);
+    return teien::check::RunCheck(dir, std::cout);
+}
+
+// The options that do their work on the terminal, without a display, and end the program; the
+// first one given wins, in this order.
+const struct {
+    const char* option;
+    int (*run)(const Parsed& p);
+} kCommands[] = {
+    {"check", check},
+    {"import",
+     [](const Parsed& p) {
+         return teien::library::runImport(p.path("import"), std::cout, std::cerr);
+     }},
+    {"install-desktop",
+     [](const Parsed&) {
+         return teien::library::installDesktop(teien::library::desktopPlaces(), std::cout,
+                                               std::cerr);
+     }},
+    {"uninstall-desktop",
+     [](const Parsed&) {
+         return teien::library::uninstallDesktop(teien::library::desktopPlaces(), std::cout,
+                                                 std::cerr);
+     }},
+    {"export-text",
+     [](const Parsed& p) {
+         return teien::translation::ExportText(
+             p.path("export-text"), p.parser.isSet("output") ? p.path("output").string() : "-",
+             std::cerr);
+     }},
+};
 
 // A second player on the same game would write its saves behind the first one's back: the game
 // is refused while another Teien plays it. Null with the refusal told when it is.
@@ -145,95 +263,31 @@ int main(int argc, char** argv) {
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument("DIR", "The game folder, as --game DIR.", "[DIR]");
-    QCommandLineOption game("game",
-                            "The game folder, or an archive of the game to import and play. "
-                            "Without it: a game in the program's own folder, else the last "
-                            "game played, else the demo installed with Teien, else a window "
-                            "asks for one.",
-                            "DIR");
-    QCommandLineOption check("check",
-                             "Check the game folder DIR (or an archive) without playing it: one "
-                             "line per problem, then a summary. Exit status 1 when there are "
-                             "errors.",
-                             "DIR");
-    QCommandLineOption import("import",
-                              "Import the game in the archive FILE (.zip, .lzh, .exe, .iso) "
-                              "into the player's library and print its folder; or a "
-                              "translation pack (an archive holding text.po), filed under the "
-                              "game it was made for.",
-                              "FILE");
-    QCommandLineOption scale("scale",
-                             "Draw the window N times larger (1 to 4), or as large as the "
-                             "screen allows (auto).",
-                             "N|auto");
-    QCommandLineOption script("script", "Run the game headless, driven by a script.", "FILE");
-    QCommandLineOption trace("trace", "Write every platform call to a trace.", "FILE");
-    QCommandLineOption window("window", "Show the window during a scripted run.");
-    QCommandLineOption open("open", "Ask for a game folder or archive with a file dialog, import "
-                                    "it if it is an archive, and play it.");
-    QCommandLineOption soundfont("soundfont", "The General MIDI soundfont to use.", "FILE");
-    QCommandLineOption saves("saves",
-                             "Keep the game's record and save files in DIR (default: the game "
-                             "folder, or the player's own folder when that cannot be written).",
-                             "DIR");
-    QCommandLineOption feed("text-feed",
-                            "Send each page's text as it is shown: ws[:PORT] (a WebSocket on "
-                            "this machine, port 6677 by default), - (JSON Lines on standard "
-                            "output) or FILE. Over the setting text-feed for this run.",
-                            "ws[:PORT]|-|FILE");
-    QCommandLineOption exportText("export-text",
-                                  "Write the text of the game in DIR as a gettext PO template "
-                                  "for translators: every page and choice caption, keyed by "
-                                  "where it stands in the scenario.",
-                                  "DIR");
-    QCommandLineOption output({"o", "output"},
-                              "With --export-text: the file to write "
-                              "(default: standard output).",
-                              "FILE");
-    QCommandLineOption translation("translation",
-                                   "Play in the translation pack in DIR (a folder holding "
-                                   "text.po); with --check, check that pack against the game.",
-                                   "DIR");
-    QCommandLineOption language("language",
-                                "Play in the language LANG of a translation pack found for the "
-                                "game, or original. Default: the language the game was last "
-                                "played in, else the system's; the original in a scripted run.",
-                                "LANG");
-    QCommandLineOption installDesktop(
-        "install-desktop",
-        "Add Teien to this user's menu, with its icon and the game archives it opens, for a "
-        "Teien that came as a folder rather than a package: the entry runs $TEIEN_LAUNCHER (the "
-        "portable folder's launcher), else this program.");
-    QCommandLineOption uninstallDesktop("uninstall-desktop",
-                                        "Remove what --install-desktop added, but for a file "
-                                        "changed since.");
-    parser.addOptions({game, check, import, scale, script, trace, window, open, soundfont, saves,
-                       feed, exportText, output, translation, language, installDesktop,
-                       uninstallDesktop});
+    for (const Option& o : kOptions)
+        parser.addOption(o.value ? QCommandLineOption(o.names, o.help, o.value)
+                                 : QCommandLineOption(o.names, o.help));
 
     // Only a game that will be played needs the window system: the help, the version, a check
     // and every mistake on the command line answer without a display.
     const teien::Arguments arguments(argc, argv);
     const bool parsed = parser.parse(arguments.list());
-    // Paths keep the bytes they were given: they need not be UTF-8.
-    auto path = [&](const auto& option) {
-        return std::filesystem::path(arguments.bytes(parser.value(option)));
-    };
-    const bool console = !parsed || parser.isSet(help) || parser.isSet("help-all") ||
-                         parser.isSet(version) || parser.isSet(check) || parser.isSet(import) ||
-                         parser.isSet(exportText) || parser.isSet(installDesktop) ||
-                         parser.isSet(uninstallDesktop) ||
-                         (parser.isSet(scale) && parseScale(parser.value(scale)) < 0) ||
-                         (parser.isSet(feed) && !feedTargetValid(parser.value(feed))) ||
-                         parser.positionalArguments().size() + parser.isSet(game) > 1 ||
-                         (parser.isSet(game) && !std::filesystem::is_directory(path(game)) &&
-                          !teien::library::looksLikeArchive(path(game)));
+    const Parsed given{parser, arguments};
+    auto path = [&](const QString& option) { return given.path(option); };
+    const bool command = std::any_of(std::begin(kCommands), std::end(kCommands),
+                                     [&](const auto& c) { return parser.isSet(c.option); });
+    const bool console =
+        !parsed || parser.isSet(help) || parser.isSet("help-all") || parser.isSet(version) ||
+        command || (parser.isSet("scale") && parseScale(parser.value("scale")) < 0) ||
+        (parser.isSet("text-feed") && !feedTargetValid(parser.value("text-feed"))) ||
+        parser.positionalArguments().size() + parser.isSet("game") > 1 ||
+        (parser.isSet("game") && !std::filesystem::is_directory(path("game")) &&
+         !teien::library::looksLikeArchive(path("game")));
     // A scripted run needs no display unless it asks for a window.
-    if (!console && parser.isSet(script) && !parser.isSet(window) &&
+    if (!console && parser.isSet("script") && !parser.isSet("window") &&
         !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Checking a translation measures its text in fonts: the window system, but no display.
-    const bool fonts = parsed && parser.isSet(check) && parser.isSet("translation");
+    const bool fonts = parsed && parser.isSet("check") && parser.isSet("translation");
     if (fonts && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::unique_ptr<QCoreApplication> app = console && !fonts
                                                 ? std::make_unique<QCoreApplication>(argc, argv)
@@ -252,84 +306,64 @@ int main(int argc, char** argv) {
     }
     parser.process(arguments.list());
 
-    if (parser.isSet(check)) {
-        const std::filesystem::path dir = path(check);
-        if (teien::library::looksLikeArchive(dir))
-            return teien::library::runArchiveCheck(dir, std::cout);
-        if (!std::filesystem::is_directory(dir)) {
-            std::cerr << "teien: no game folder at " << dir.string() << '\n';
-            return 2;
-        }
-        if (parser.isSet(translation))
-            return teien::check::RunTranslationCheck(dir, path(translation), std::cout);
-        return teien::check::RunCheck(dir, std::cout);
-    }
-    if (parser.isSet(import)) return teien::library::runImport(path(import), std::cout, std::cerr);
-    if (parser.isSet(installDesktop))
-        return teien::library::installDesktop(teien::library::desktopPlaces(), std::cout,
-                                              std::cerr);
-    if (parser.isSet(uninstallDesktop))
-        return teien::library::uninstallDesktop(teien::library::desktopPlaces(), std::cout,
-                                                std::cerr);
-    if (parser.isSet(exportText))
-        return teien::translation::ExportText(
-            path(exportText), parser.isSet(output) ? path(output).string() : "-", std::cerr);
+    for (const auto& c : kCommands)
+        if (parser.isSet(c.option)) return c.run(given);
     int scaleFactor = 1;
-    if (parser.isSet(scale) && (scaleFactor = parseScale(parser.value(scale))) < 0) {
+    if (parser.isSet("scale") && (scaleFactor = parseScale(parser.value("scale"))) < 0) {
         std::cerr << "teien: --scale takes 1 to 4 or auto, not "
-                  << parser.value(scale).toStdString() << '\n';
+                  << parser.value("scale").toStdString() << '\n';
         return 2;
     }
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1 || (positional.size() == 1 && parser.isSet(game))) {
+    if (positional.size() > 1 || (positional.size() == 1 && parser.isSet("game"))) {
         std::cerr << "teien: one game folder at most\n";
         return 2;
     }
 
     teien::SessionOptions session;
-    const bool named = parser.isSet(game) || !positional.empty();
+    const bool named = parser.isSet("game") || !positional.empty();
     const std::filesystem::path programDir =
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    session.game = parser.isSet(game) ? path(game)
+    session.game = parser.isSet("game") ? path("game")
                    : !positional.empty()
                        ? std::filesystem::path(arguments.bytes(positional.front()))
                        : programDir;
-    session.soundfont = path(soundfont);
-    if (parser.isSet(feed) && !feedTargetValid(parser.value(feed))) {
+    session.soundfont = path("soundfont");
+    if (parser.isSet("text-feed") && !feedTargetValid(parser.value("text-feed"))) {
         std::cerr << "teien: --text-feed takes ws, ws:PORT (1 to 65535), - or a file, not "
-                  << parser.value(feed).toStdString() << '\n';
+                  << parser.value("text-feed").toStdString() << '\n';
         return 2;
     }
-    session.textFeed = arguments.bytes(parser.value(feed));
-    session.saves = path(saves);
-    session.translation = path(translation);
-    if (parser.isSet(language))
-        session.language = parser.value(language) == "original"
+    session.textFeed = arguments.bytes(parser.value("text-feed"));
+    session.saves = path("saves");
+    session.translation = path("translation");
+    if (parser.isSet("language"))
+        session.language = parser.value("language") == "original"
                                ? std::string()
-                               : parser.value(language).toStdString();
-    else if (parser.isSet(script))
+                               : parser.value("language").toStdString();
+    else if (parser.isSet("script"))
         session.language = std::string();
     for (const QString& l : QLocale::system().uiLanguages())
         session.systemLanguages.push_back(l.toStdString());
     // An archive is played from its copy in the library.
     auto imported = [&](const std::filesystem::path& p) {
         if (!teien::library::looksLikeArchive(p)) return p;
-        return parser.isSet(script) ? teien::library::importOnTerminal(p, std::cerr)
-                                    : teien::importWithProgressWindow(p);
+        return parser.isSet("script") ? teien::library::importOnTerminal(p, std::cerr)
+                                      : teien::importWithProgressWindow(p);
     };
     if ((session.game = imported(session.game)).empty()) return 1;
     if (!std::filesystem::is_directory(session.game)) {
         std::cerr << "teien: no game folder at " << session.game.string() << '\n';
         return 2;
     }
-    if (parser.isSet(script)) {
+    if (parser.isSet("script")) {
         const auto lock = lockGame(session, false);
         if (!lock) return 1;
-        return runScript(session, path(script), path(trace), parser.isSet(window));
+        return runScript(session, path("script"), path("trace"), parser.isSet("window"));
     }
 
     // The menu entry's "Import a game…": the player chooses.
-    if (parser.isSet(open) && !named) {
+    if (parser.isSet("open") && !named) {
         session.game = imported(askForGame());
         if (session.game.empty()) return 0;
     }
@@ -346,13 +380,13 @@ int main(int argc, char** argv) {
     session.settings = teien::comforts::loadSettings(
         teien::comforts::settingsFile(),
         [](const std::string& message) { std::cerr << "teien: " << message << '\n'; });
-    if (!parser.isSet(scale) && session.settings.windowScale > 0)
+    if (!parser.isSet("scale") && session.settings.windowScale > 0)
         scaleFactor = session.settings.windowScale;
     const auto lock = lockGame(session, true);
     if (!lock) return 1;
     const auto gameMode = teien::comforts::gameModeFor(
-        [](const char* name) { return std::getenv(name); }, parser.isSet(scale));
-    teien::MainWindow w(session, path(trace), scaleFactor, gameMode);
+        [](const char* name) { return std::getenv(name); }, parser.isSet("scale"));
+    teien::MainWindow w(session, path("trace"), scaleFactor, gameMode);
     teien::TimelineMark("window built");
     if (!w.start()) return 1;
     teien::TimelineMark("game started");

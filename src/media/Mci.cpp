@@ -76,59 +76,87 @@ Mci::~Mci() {
 }
 
 std::string Mci::send(const std::string& command) {
+    // The commands on an open alias, run with the hub locked. What one lets go of (a render
+    // ends its thread first) goes into dropped, released after the mixer is let go.
+    using Dropped = std::shared_ptr<SongRender>;
+    struct Command {
+        const char* verb;
+        bool synthFirst; // a song that must be synthesized loads the synthesizer first
+        std::string (*run)(Mci& m, Tracks::iterator it, const std::vector<std::string>& w,
+                           Dropped& dropped);
+    };
+    static const Command kCommands[] = {
+        {"play", true,
+         [](Mci& m, Tracks::iterator it, const std::vector<std::string>& w, Dropped&) {
+             return m.play(it->second, w);
+         }},
+        {"status", false,
+         [](Mci& m, Tracks::iterator it, const std::vector<std::string>& w, Dropped&) {
+             return w.size() > 2 ? m.status(it->second, lower(w[2])) : "";
+         }},
+        // Stopping or closing also cuts notes still fading after the song's end.
+        {"stop", false,
+         [](Mci& m, Tracks::iterator it, const std::vector<std::string>&, Dropped&) {
+             m.silence();
+             it->second.playing = false;
+             it->second.cached.reset();
+             return std::string();
+         }},
+        {"close", false,
+         [](Mci& m, Tracks::iterator it, const std::vector<std::string>&, Dropped& dropped) {
+             m.silence();
+             const std::string key = it->second.key;
+             m.tracks_.erase(it);
+             dropped = m.dropRender(key);
+             return std::string();
+         }},
+    };
+
     const std::vector<std::string> w = words(command);
     if (w.empty()) return "";
     const std::string verb = lower(w[0]);
     if (verb == "open") return open(command);
     if (w.size() < 2) return "";
     const std::string target = lower(w[1]);
-
     if (verb == "close" && target == "all") {
-        // Released after the mixer is let go: a render ends its thread first.
-        std::map<std::string, std::shared_ptr<SongRender>> dropped;
-        {
-            std::lock_guard lock(hub_.mutex);
-            if (!tracks_.empty()) silence();
-            tracks_.clear();
-            for (auto it = renders_.begin(); it != renders_.end();) {
-                if (ahead_.count(it->first)) {
-                    ++it;
-                    continue;
-                }
-                dropped.emplace(it->first, std::move(it->second));
-                it = renders_.erase(it);
-            }
-        }
-        if (closeVideo_) closeVideo_();
+        closeAll();
         return "";
     }
+    const Command* found = nullptr;
+    for (const Command& c : kCommands)
+        if (verb == c.verb) found = &c;
+    if (!found) return "";
 
-    // Only this thread changes which tracks there are, so it may look before locking: a song
-    // that must be synthesized loads the synthesizer first, without holding up the mixer.
-    if (verb == "play" && !synthTried_) {
-        auto found = tracks_.find(target);
-        if (found != tracks_.end() && needsSynth(found->second)) ensureSynth();
+    // Only this thread changes which tracks there are, so it may look before locking, without
+    // holding up the mixer.
+    if (found->synthFirst && !synthTried_) {
+        auto it = tracks_.find(target);
+        if (it != tracks_.end() && needsSynth(it->second)) ensureSynth();
     }
-
-    std::shared_ptr<SongRender> dropped; // released after the lock, as above
+    Dropped dropped;
     std::lock_guard lock(hub_.mutex);
     auto it = tracks_.find(target);
     if (it == tracks_.end()) return "";
-    Track& track = it->second;
-    if (verb == "play") return play(track, w);
-    if (verb == "status") return w.size() > 2 ? status(track, lower(w[2])) : "";
-    // Stopping or closing also cuts notes still fading after the song's end.
-    if (verb == "stop") {
-        silence();
-        track.playing = false;
-        track.cached.reset();
-    } else if (verb == "close") {
-        silence();
-        const std::string key = track.key;
-        tracks_.erase(it);
-        dropped = dropRender(key);
+    return found->run(*this, it, w, dropped);
+}
+
+void Mci::closeAll() {
+    // Released after the mixer is let go: a render ends its thread first.
+    std::map<std::string, std::shared_ptr<SongRender>> dropped;
+    {
+        std::lock_guard lock(hub_.mutex);
+        if (!tracks_.empty()) silence();
+        tracks_.clear();
+        for (auto it = renders_.begin(); it != renders_.end();) {
+            if (ahead_.count(it->first)) {
+                ++it;
+                continue;
+            }
+            dropped.emplace(it->first, std::move(it->second));
+            it = renders_.erase(it);
+        }
     }
-    return "";
+    if (closeVideo_) closeVideo_();
 }
 
 // With the hub locked: the render of key, taken out once no open track plays that song.

@@ -52,7 +52,9 @@ class Mci final : public MciDevice, public Source {
         uint64_t synthLoad = 0;             // the synthesizer it last sounded through
     };
 
+    using Tracks = std::map<std::string, Track>;
     std::string open(const std::string& rest);
+    void closeAll();
     bool load(const std::string& name, Track& track);
     std::shared_ptr<SongRender> newRender(const Track& track);
     std::string play(Track& track, const std::vector<std::string>& words);
@@ -73,7 +75,7 @@ class Mci final : public MciDevice, public Source {
     PathResolver resolve_;
     std::filesystem::path soundfont_;
     std::function<void()> closeVideo_;
-    std::map<std::string, Track> tracks_; // keyed by the lower-cased alias
+    Tracks tracks_;                       // keyed by the lower-cased alias
     std::shared_ptr<Module> synthModule_; // outlives synth_, which it made
     std::unique_ptr<Synth> synth_;        // null: no soundfont, songs keep time in silence
     bool synthTried_ = false;

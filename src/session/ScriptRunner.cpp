@@ -75,7 +75,130 @@ bool isNumber(const std::string& s) {
     return true;
 }
 
+const ScriptRunner::Verb* findVerb(const std::string& name) {
+    for (const ScriptRunner::Verb& v : ScriptRunner::verbs())
+        if (name == v.name) return &v;
+    return nullptr;
+}
+
+// The checks that verbs share.
+std::string pointAt(const ScriptStep& s) {
+    const auto& a = s.args;
+    const bool named = s.verb != "move";
+    if ((a.size() == 1 && named) || (a.size() == 2 && isNumber(a[0]) && isNumber(a[1]))) return "";
+    return s.verb + " takes X Y" + (named ? " or a control name" : "");
+}
+
+std::string nothing(const ScriptStep& s) {
+    return s.args.empty() ? "" : s.verb + " takes nothing";
+}
+
+std::string oneKey(const ScriptStep& s) {
+    return s.args.size() == 1 && comforts::parseKeyName(s.args[0]) ? "" : "unknown key";
+}
+
+std::string onePadButton(const ScriptStep& s) {
+    return s.args.size() == 1 && kPadButtons.count(s.args[0]) ? "" : "unknown gamepad button";
+}
+
 } // namespace
+
+const std::vector<ScriptRunner::Verb>& ScriptRunner::verbs() {
+    using Step = const ScriptStep&;
+    static const std::vector<Verb> table = {
+        {"wait",
+         [](Step s) -> std::string {
+             const auto& a = s.args;
+             return a.size() == 1 && isNumber(a[0]) && a[0][0] != '-' ? "" : "wait takes MS";
+         },
+         [](ScriptRunner& r, Step s) {
+             r.advance(std::stoll(s.args[0]));
+             return -1;
+         }},
+        {"click", pointAt,
+         [](ScriptRunner& r, Step s) {
+             Window& w = r.window();
+             // The dialog is a window of its own: its controls are clicked by name.
+             if (Control* c = s.args.size() == 1 ? w.frmAbout.control(s.args[0]) : nullptr) {
+                 w.dispatch([&] { AboutClick(w, *c); });
+                 return -1;
+             }
+             return r.pointer(s);
+         }},
+        {"move", pointAt, [](ScriptRunner& r, Step s) { return r.pointer(s); }},
+        {"menu",
+         [](Step s) -> std::string { return s.args.size() == 1 ? "" : "menu takes one path"; },
+         [](ScriptRunner& r, Step s) {
+             MenuItem* m = r.window().menuItem(s.args[0]);
+             if (!m) return r.scriptError(s, "no menu \"" + s.args[0] + "\"");
+             r.window().chooseMenu(*m);
+             return -1;
+         }},
+        {"close", nothing,
+         [](ScriptRunner& r, Step) {
+             r.window().closeBox();
+             return -1;
+         }},
+        {"key", oneKey,
+         [](ScriptRunner& r, Step s) {
+             r.reader().key(s.args[0]);
+             return -1;
+         }},
+        {"keydown", oneKey,
+         [](ScriptRunner& r, Step s) {
+             r.reader().keyDown(s.args[0]);
+             return -1;
+         }},
+        {"keyup", oneKey,
+         [](ScriptRunner& r, Step s) {
+             r.reader().keyUp(s.args[0]);
+             return -1;
+         }},
+        {"wheel",
+         [](Step s) -> std::string {
+             return s.args.size() == 1 && isNumber(s.args[0]) ? "" : "wheel takes N";
+         },
+         [](ScriptRunner& r, Step s) {
+             r.reader().wheel(std::stoi(s.args[0]));
+             return -1;
+         }},
+        {"rclick", pointAt, [](ScriptRunner& r, Step s) { return r.pointer(s); }},
+        {"mclick", pointAt, [](ScriptRunner& r, Step s) { return r.pointer(s); }},
+        {"option",
+         [](Step s) -> std::string { return s.args.size() == 2 ? "" : "option takes NAME VALUE"; },
+         [](ScriptRunner& r, Step s) {
+             const auto& a = s.args;
+             if (r.reader().setOption(a[0], a[1])) return -1;
+             return r.scriptError(s, "no option \"" + a[0] + "\" with the value \"" + a[1] + "\"");
+         }},
+        {"pad", onePadButton,
+         [](ScriptRunner& r, Step s) {
+             r.reader().pad(s.args[0], true);
+             r.reader().pad(s.args[0], false);
+             return -1;
+         }},
+        {"paddown", onePadButton,
+         [](ScriptRunner& r, Step s) {
+             r.reader().pad(s.args[0], true);
+             return -1;
+         }},
+        {"padup", onePadButton,
+         [](ScriptRunner& r, Step s) {
+             r.reader().pad(s.args[0], false);
+             return -1;
+         }},
+        {"screenshot",
+         [](Step s) -> std::string { return s.args.size() == 1 ? "" : "screenshot takes FILE"; },
+         [](ScriptRunner& r, Step s) { return r.screenshot(s.args[0], s); }},
+        {"dump", nothing, [](ScriptRunner& r, Step) { return r.dump(); }},
+        {"expect",
+         [](Step s) -> std::string {
+             return s.args.size() == 3 ? "" : "expect takes NAME PROPERTY VALUE";
+         },
+         [](ScriptRunner& r, Step s) { return r.expect(s); }},
+    };
+    return table;
+}
 
 std::vector<ScriptStep> parseScript(const std::string& text) {
     std::vector<ScriptStep> steps;
@@ -91,36 +214,9 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
         if (first == std::string::npos || line[first] == '#') continue;
         auto w = words(line, lineNo);
         ScriptStep s{lineNo, w[0], {w.begin() + 1, w.end()}};
-        const auto n = s.args.size();
-        auto bad = [&](const std::string& why) {
-            throw std::runtime_error(std::to_string(lineNo) + ": " + why);
-        };
-        if (s.verb == "wait") {
-            if (n != 1 || !isNumber(s.args[0]) || s.args[0][0] == '-') bad("wait takes MS");
-        } else if (s.verb == "click" || s.verb == "move" || s.verb == "rclick" ||
-                   s.verb == "mclick") {
-            const bool named = s.verb != "move";
-            if (!(n == 1 && named) && !(n == 2 && isNumber(s.args[0]) && isNumber(s.args[1])))
-                bad(s.verb + " takes X Y" + (named ? " or a control name" : ""));
-        } else if (s.verb == "menu") {
-            if (n != 1) bad("menu takes one path");
-        } else if (s.verb == "close" || s.verb == "dump") {
-            if (n != 0) bad(s.verb + " takes nothing");
-        } else if (s.verb == "key" || s.verb == "keydown" || s.verb == "keyup") {
-            if (n != 1 || !comforts::parseKeyName(s.args[0])) bad("unknown key");
-        } else if (s.verb == "pad" || s.verb == "paddown" || s.verb == "padup") {
-            if (n != 1 || !kPadButtons.count(s.args[0])) bad("unknown gamepad button");
-        } else if (s.verb == "wheel") {
-            if (n != 1 || !isNumber(s.args[0])) bad("wheel takes N");
-        } else if (s.verb == "option") {
-            if (n != 2) bad("option takes NAME VALUE");
-        } else if (s.verb == "screenshot") {
-            if (n != 1) bad("screenshot takes FILE");
-        } else if (s.verb == "expect") {
-            if (n != 3) bad("expect takes NAME PROPERTY VALUE");
-        } else {
-            bad("unknown step \"" + s.verb + "\"");
-        }
+        const ScriptRunner::Verb* verb = findVerb(s.verb);
+        const std::string why = verb ? verb->check(s) : "unknown step \"" + s.verb + "\"";
+        if (!why.empty()) throw std::runtime_error(std::to_string(lineNo) + ": " + why);
         steps.push_back(std::move(s));
     }
     return steps;
@@ -228,114 +324,95 @@ int ScriptRunner::run(const std::vector<ScriptStep>& steps) {
     if (options_.afterStep) options_.afterStep(w);
     for (const auto& s : steps) {
         if (w.ended()) break;
-        int status = step(s);
+        const Verb* verb = findVerb(s.verb);
+        const int status = verb ? verb->run(*this, s) : -1;
         if (status >= 0) return status;
         if (options_.afterStep) options_.afterStep(w);
     }
     return 0;
 }
 
-int ScriptRunner::step(const ScriptStep& s) {
+// A click of either button, or a move, at a point or at the centre of a control.
+int ScriptRunner::pointer(const ScriptStep& s) {
     Window& w = window();
     const auto& a = s.args;
-    if (s.verb == "wait") {
-        advance(std::stoll(a[0]));
-    } else if (s.verb == "click" && a.size() == 1 && w.frmAbout.control(a[0])) {
-        // The dialog is a window of its own: its controls are clicked by name.
-        Control* c = w.frmAbout.control(a[0]);
-        w.dispatch([&] { AboutClick(w, *c); });
-    } else if (s.verb == "click" || s.verb == "move" || s.verb == "rclick" || s.verb == "mclick") {
-        int x = 0, y = 0;
-        if (a.size() == 1) {
-            Control* c = w.control(a[0]);
-            if (!c) return scriptError(s, "no control \"" + a[0] + "\"");
-            x = c->absLeft() + c->width / 2;
-            y = c->absTop() + c->height / 2;
-        } else {
-            x = std::stoi(a[0]);
-            y = std::stoi(a[1]);
-        }
-        comforts::Reader& reader = *session_->reader;
-        if (s.verb == "click")
-            reader.click(x, y);
-        else if (s.verb == "rclick")
-            reader.rightClick(x, y);
-        else if (s.verb == "mclick")
-            reader.middleClick(x, y);
-        else
-            w.move(x, y);
-    } else if (s.verb == "menu") {
-        MenuItem* m = w.menuItem(a[0]);
-        if (!m) return scriptError(s, "no menu \"" + a[0] + "\"");
-        w.chooseMenu(*m);
-    } else if (s.verb == "close") {
-        w.closeBox();
-    } else if (s.verb == "key") {
-        session_->reader->key(a[0]);
-    } else if (s.verb == "keydown") {
-        session_->reader->keyDown(a[0]);
-    } else if (s.verb == "keyup") {
-        session_->reader->keyUp(a[0]);
-    } else if (s.verb == "pad" || s.verb == "paddown") {
-        session_->reader->pad(a[0], true);
-        if (s.verb == "pad") session_->reader->pad(a[0], false);
-    } else if (s.verb == "padup") {
-        session_->reader->pad(a[0], false);
-    } else if (s.verb == "wheel") {
-        session_->reader->wheel(std::stoi(a[0]));
-    } else if (s.verb == "option") {
-        if (!session_->reader->setOption(a[0], a[1]))
-            return scriptError(s, "no option \"" + a[0] + "\" with the value \"" + a[1] + "\"");
-    } else if (s.verb == "screenshot") {
-        std::filesystem::path file = a[0];
-        if (file.is_relative()) file = options_.scriptDir / file;
-        // Encoded here and written by path bytes: the name need not be UTF-8.
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        std::ofstream out;
-        if (renderClient(session_->reader->painted()).save(&buffer, "PNG"))
-            out.open(file, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(png.constData(), png.size()))
-            return scriptError(s, "cannot write " + file.string());
-    } else if (s.verb == "dump") {
-        std::vector<Control*> all = w.controls();
-        for (Control* c : w.frmAbout.controls())
-            all.push_back(c);
-        for (Control* c : all)
-            trace("control " + c->name + " visible=" + (c->visible ? "1" : "0") +
-                  " enabled=" + (c->enabled ? "1" : "0") + " caption=\"" + escapeValue(c->caption) +
-                  "\" picture=\"" + escapeValue(c->picturePath) + "\"");
-        for (Timer* t : w.gameTimers())
-            trace("control " + t->name + " visible=0 enabled=" + (t->enabled ? "1" : "0") +
-                  " caption=\"\" picture=\"\"");
-        for (MenuItem* m : w.allMenuItems())
-            trace("menu " + m->path() + " checked=" + (m->checked ? "1" : "0") +
-                  " enabled=" + (m->enabled ? "1" : "0"));
-        dumpReader();
-    } else if (s.verb == "expect") {
-        std::optional<std::string> actual;
-        if (Control* c = anyControl(w, a[0])) {
-            actual = propertyOf(*c, a[1]);
-        } else if (MenuItem* m = w.menuItem(a[0])) {
-            actual = propertyOf(*m, a[1]);
-        } else {
-            Timer* t = nullptr;
-            for (Timer* x : w.gameTimers())
-                if (x->name == a[0]) t = x;
-            if (!t) return scriptError(s, "no control or menu \"" + a[0] + "\"");
-            if (a[1] == "enabled") actual = t->enabled ? "1" : "0";
-        }
-        if (!actual) return scriptError(s, "unknown property \"" + a[1] + "\"");
-        if (escapeValue(*actual) != a[2]) {
-            if (options_.errors)
-                *options_.errors << "script:" << s.line << ": expect " << a[0] << ' ' << a[1]
-                                 << " \"" << a[2] << "\", actual \"" << escapeValue(*actual)
-                                 << "\"\n";
-            return 1;
-        }
+    int x = 0, y = 0;
+    if (a.size() == 1) {
+        Control* c = w.control(a[0]);
+        if (!c) return scriptError(s, "no control \"" + a[0] + "\"");
+        x = c->absLeft() + c->width / 2;
+        y = c->absTop() + c->height / 2;
+    } else {
+        x = std::stoi(a[0]);
+        y = std::stoi(a[1]);
     }
+    comforts::Reader& reader = *session_->reader;
+    if (s.verb == "click")
+        reader.click(x, y);
+    else if (s.verb == "rclick")
+        reader.rightClick(x, y);
+    else if (s.verb == "mclick")
+        reader.middleClick(x, y);
+    else
+        w.move(x, y);
     return -1;
+}
+
+int ScriptRunner::screenshot(const std::string& name, const ScriptStep& s) {
+    std::filesystem::path file = name;
+    if (file.is_relative()) file = options_.scriptDir / file;
+    // Encoded here and written by path bytes: the name need not be UTF-8.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    std::ofstream out;
+    if (renderClient(session_->reader->painted()).save(&buffer, "PNG"))
+        out.open(file, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(png.constData(), png.size()))
+        return scriptError(s, "cannot write " + file.string());
+    return -1;
+}
+
+int ScriptRunner::dump() {
+    Window& w = window();
+    std::vector<Control*> all = w.controls();
+    for (Control* c : w.frmAbout.controls())
+        all.push_back(c);
+    for (Control* c : all)
+        trace("control " + c->name + " visible=" + (c->visible ? "1" : "0") +
+              " enabled=" + (c->enabled ? "1" : "0") + " caption=\"" + escapeValue(c->caption) +
+              "\" picture=\"" + escapeValue(c->picturePath) + "\"");
+    for (Timer* t : w.gameTimers())
+        trace("control " + t->name + " visible=0 enabled=" + (t->enabled ? "1" : "0") +
+              " caption=\"\" picture=\"\"");
+    for (MenuItem* m : w.allMenuItems())
+        trace("menu " + m->path() + " checked=" + (m->checked ? "1" : "0") +
+              " enabled=" + (m->enabled ? "1" : "0"));
+    dumpReader();
+    return -1;
+}
+
+int ScriptRunner::expect(const ScriptStep& s) {
+    Window& w = window();
+    const auto& a = s.args;
+    std::optional<std::string> actual;
+    if (Control* c = anyControl(w, a[0])) {
+        actual = propertyOf(*c, a[1]);
+    } else if (MenuItem* m = w.menuItem(a[0])) {
+        actual = propertyOf(*m, a[1]);
+    } else {
+        Timer* t = nullptr;
+        for (Timer* x : w.gameTimers())
+            if (x->name == a[0]) t = x;
+        if (!t) return scriptError(s, "no control or menu \"" + a[0] + "\"");
+        if (a[1] == "enabled") actual = t->enabled ? "1" : "0";
+    }
+    if (!actual) return scriptError(s, "unknown property \"" + a[1] + "\"");
+    if (escapeValue(*actual) == a[2]) return -1;
+    if (options_.errors)
+        *options_.errors << "script:" << s.line << ": expect " << a[0] << ' ' << a[1] << " \""
+                         << a[2] << "\", actual \"" << escapeValue(*actual) << "\"\n";
+    return 1;
 }
 
 } // namespace teien

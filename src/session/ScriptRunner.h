@@ -39,6 +39,17 @@ class ScriptRunner : public Host {
     };
     explicit ScriptRunner(Options options);
 
+    // A step's verb: what its words must be (checked when the script is read) and what it does.
+    struct Verb {
+        const char* name;
+        // Why the step's words do not fit the verb, or empty.
+        std::string (*check)(const ScriptStep& s);
+        // -1 to go on, else the exit status.
+        int (*run)(ScriptRunner& r, const ScriptStep& s);
+    };
+    // Every verb, in the order of the README's table.
+    static const std::vector<Verb>& verbs();
+
     // 0: the script ran to its end or the program ended itself; 1: an expect failed;
     // 2: a script error.
     int run(const std::vector<ScriptStep>& steps);
@@ -53,8 +64,10 @@ class ScriptRunner : public Host {
     void warn(const std::string& message) override;
 
   private:
-    // Returns -1 to go on, else the exit status.
-    int step(const ScriptStep& s);
+    int pointer(const ScriptStep& s);
+    int dump();
+    int expect(const ScriptStep& s);
+    int screenshot(const std::string& name, const ScriptStep& s);
     int scriptError(const ScriptStep& s, const std::string& message);
     void dumpReader();
     void advanceMedia(std::int64_t to);
