@@ -4,9 +4,9 @@
 // quick save with its picture, and a ring of two hundred snapshots.
 #include "BenchGame.h"
 
-#include "session/ScriptRunner.h"
 #include "comforts/Reader.h"
 #include "comforts/Snapshot.h"
+#include "session/ScriptRunner.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -67,7 +67,7 @@ struct Run {
     bool ok = false;
 };
 
-bool atChoice(const Window& w) {
+bool atChoice(const Form& w) {
     return w.lblSel[0].visible && w.lblSel[1].caption.rfind("灯籠の小道", 0) == 0;
 }
 } // namespace
@@ -76,7 +76,7 @@ static void TakeASnapshotOfAPage(benchmark::State& state) {
     Run run(kToChoice);
     if (!run.ok || !atChoice(run.runner->window()))
         state.SkipWithError("the story did not reach its choice");
-    const Window& w = run.runner->window();
+    const Form& w = run.runner->window();
     std::size_t bytes = 0;
     for (auto _ : state) {
         const comforts::Snapshot s = comforts::TakeSnapshot(w, false);
@@ -93,7 +93,7 @@ static void GoBackOnePage(benchmark::State& state) {
     if (!run.ok) state.SkipWithError("the story did not reach the hill");
     ScriptRunner& runner = *run.runner;
     comforts::Reader& reader = runner.reader();
-    const Window& w = runner.window();
+    const Form& w = runner.window();
     const std::string sky = w.Picture1.picturePath, song = w.playing.music;
     if (!sky.ends_with("008.jpg")) state.SkipWithError("the story did not reach the hill");
     reader.back();
@@ -139,7 +139,7 @@ static void TwoHundredSnapshots(benchmark::State& state) {
     Run run(kToChoice);
     if (!run.ok || !atChoice(run.runner->window()))
         state.SkipWithError("the story did not reach its choice");
-    const Window& w = run.runner->window();
+    const Form& w = run.runner->window();
     std::size_t heap = 0, bytes = 0;
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;

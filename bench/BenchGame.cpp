@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchGame.h"
 
-#include "session/Wiring.h"
 #include "platform/Sjis.h"
+#include "session/Wiring.h"
 
 #include <fstream>
 #include <random>
@@ -57,7 +57,7 @@ BenchGame::BenchGame(const std::string& scenario) : dir_(freshDir()) {
     folder_ = std::make_unique<GameFolder>(dir_);
     media_ =
         std::make_unique<SilentMedia>([this](const std::string& p) { return folder_->find(p); });
-    window_ = std::make_unique<Window>(*folder_, host_, *media_);
+    window_ = std::make_unique<Form>(*folder_, host_, *media_);
     Wire(*window_);
 }
 

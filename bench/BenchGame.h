@@ -31,7 +31,7 @@ class BenchGame {
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
 
-    Window& window() { return *window_; }
+    Form& window() { return *window_; }
     const std::filesystem::path& dir() const { return dir_; }
     // Non-empty when a message box came up or the program ended.
     std::string failure() const;
@@ -42,7 +42,7 @@ class BenchGame {
     test::QuietHost host_;
     std::unique_ptr<GameFolder> folder_;
     std::unique_ptr<SilentMedia> media_;
-    std::unique_ptr<Window> window_;
+    std::unique_ptr<Form> window_;
 };
 
 } // namespace teien::bench

@@ -4,9 +4,9 @@
 // while the player reads; skipping ten thousand pages; paging through a full backlog.
 #include "BenchGame.h"
 
-#include "session/ScriptRunner.h"
 #include "comforts/ReadRecord.h"
 #include "platform/Render.h"
+#include "session/ScriptRunner.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

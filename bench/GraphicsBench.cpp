@@ -18,7 +18,7 @@ BenchGame& storyOnScreen() {
     static BenchGame game;
     static bool ready = false;
     if (!ready) {
-        Window& w = game.window();
+        Form& w = game.window();
         w.st.TitleMode = False;
         w.st.GameMode = True;
         CGLoad(w, "1");
@@ -30,12 +30,12 @@ BenchGame& storyOnScreen() {
     return game;
 }
 
-using Start = void (*)(Window&, const std::string&);
+using Start = void (*)(Form&, const std::string&);
 
 // Frames are averaged over whole transitions: each kind's frames differ in what they draw.
 void frames(benchmark::State& state, Start start) {
     BenchGame& game = storyOnScreen();
-    Window& w = game.window();
+    Form& w = game.window();
     start(w, "1");
     const auto kind = w.st.EffectKind;
     for (auto _ : state) {
@@ -66,7 +66,7 @@ static void FlipFrame(benchmark::State& state) {
 BENCHMARK(FlipFrame)->Unit(benchmark::kMicrosecond);
 
 static void PaintClient(benchmark::State& state) {
-    Window& w = storyOnScreen().window();
+    Form& w = storyOnScreen().window();
     for (auto _ : state)
         benchmark::DoNotOptimize(renderClient(w.controls()));
 }
@@ -74,7 +74,7 @@ BENCHMARK(PaintClient)->Unit(benchmark::kMicrosecond);
 
 static void WriteCGRecord999(benchmark::State& state) {
     BenchGame& game = storyOnScreen();
-    Window& w = game.window();
+    Form& w = game.window();
     w.st.CGCount = 999;
     for (int i = 1; i <= 999; ++i)
         w.st.CGOpen[i] = i % 3 ? True : False;

@@ -6,8 +6,8 @@
 //
 //   teien_probe idle GAME SECONDS [CONTROL...]   percent of one core over SECONDS
 //   teien_probe frames GAME [CONTROL...]         paint times after the last click
-#include "session/Session.h"
 #include "platform/Render.h"
+#include "session/Session.h"
 #include "support/QuietHost.h"
 #include "support/SilentMedia.h"
 #include "ui/MainWindow.h"
@@ -32,7 +32,7 @@ QPoint centreOf(const std::filesystem::path& game, const std::string& name) {
     test::QuietHost host;
     GameFolder folder(game);
     SilentMedia media([&folder](const std::string& p) { return folder.find(p); });
-    Window w(folder, host, media);
+    Form w(folder, host, media);
     const Control* c = w.control(name);
     if (!c) {
         std::fprintf(stderr, "teien_probe: no control %s\n", name.c_str());

@@ -31,7 +31,7 @@ Fixture& fixture(std::size_t lines) {
         current = lines;
     }
     // Another story may have taken the scenario cache: open this one again.
-    Window& w = f.game->window();
+    Form& w = f.game->window();
     teien::OpenScenario(w);
     w.st.GameMode = True;
     w.st.TitleMode = False;
@@ -52,7 +52,7 @@ void counters(benchmark::State& state, const Fixture& f) {
 
 static void PageRead(benchmark::State& state) {
     Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
-    Window& w = f.game->window();
+    Form& w = f.game->window();
     for (auto _ : state) {
         w.scenario->seek(f.scenario.lastPage);
         teien::PageRead(w);
@@ -64,7 +64,7 @@ BENCHMARK(PageRead)->Arg(1'000)->Arg(100'000)->Arg(1'000'000);
 
 static void LabelJump(benchmark::State& state) {
     Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
-    Window& w = f.game->window();
+    Form& w = f.game->window();
     teien::LabelJump(w, f.scenario.lastLabel); // the index is built once per file, not per jump
     bool found = true;
     for (auto _ : state)
@@ -94,7 +94,7 @@ BENCHMARK(LabelJumpByScan)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Unit(bench
 
 static void LoadPart(benchmark::State& state) {
     Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
-    Window& w = f.game->window();
+    Form& w = f.game->window();
     w.st.SavePoint = f.scenario.lastSave;
     teien::LoadPart(w);
     for (auto _ : state) {
@@ -110,7 +110,7 @@ BENCHMARK(LoadPart)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::k
 // MusicPlay on the scene list: the story layout, the loading picture, the scan for ".h 1".
 static void SceneStart(benchmark::State& state) {
     Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
-    Window& w = f.game->window();
+    Form& w = f.game->window();
     for (auto _ : state) {
         w.st.SceneNumber = 1;
         w.st.SceneIndex = 1;
@@ -125,7 +125,7 @@ BENCHMARK(SceneStart)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark:
 // The scene start's own search through the index: open, find ".h 1", read its first page.
 static void SceneMarkSeek(benchmark::State& state) {
     Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
-    Window& w = f.game->window();
+    Form& w = f.game->window();
     teien::SeekLabel(w, "h 1");
     bool found = true;
     for (auto _ : state) {
@@ -142,7 +142,7 @@ BENCHMARK(SceneMarkSeek)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchma
 // Reopening an unchanged story: no read from disk, one copy into the reader.
 static void OpenScenario(benchmark::State& state) {
     Fixture& f = fixture(static_cast<std::size_t>(state.range(0)));
-    Window& w = f.game->window();
+    Form& w = f.game->window();
     for (auto _ : state) {
         w.scenario.reset();
         teien::OpenScenario(w);

@@ -4,9 +4,9 @@
 // causes, and the settings dialog opened with every control it holds.
 #include "BenchGame.h"
 
-#include "session/ScriptRunner.h"
 #include "comforts/Reader.h"
 #include "platform/Render.h"
+#include "session/ScriptRunner.h"
 #include "ui/SettingsDialog.h"
 
 #include <benchmark/benchmark.h>

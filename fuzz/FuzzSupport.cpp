@@ -80,8 +80,8 @@ void init() {
 
 Game::Game()
     : folder(gameDir()), media([this](const std::string& p) { return folder.find(p); }),
-      window(folder, host, media) {
-    Wire(window);
+      form(folder, host, media) {
+    Wire(form);
 }
 
 } // namespace teien::fuzz

@@ -14,13 +14,13 @@
 
 namespace teien::fuzz {
 
-// A fresh window on the shared game folder, with silent devices.
+// A fresh form on the shared game folder, with silent devices.
 struct Game {
     Game();
     test::QuietHost host;
     GameFolder folder;
     SilentMedia media;
-    Window window;
+    Form form;
 };
 
 // Creates the Qt application (offscreen) and the game folder once per process.

@@ -27,14 +27,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 // What was read writes back as a record that reads again to the same bytes.
 template <typename Bytes, typename Read>
-void roundTrip(Window& w, const char* name, Bytes bytesOf, Read read) {
+void roundTrip(Form& w, const char* name, Bytes bytesOf, Read read) {
     const std::string first = bytesOf(w);
     fuzz::put(name, first);
     w.st = GameState{};
     read(w);
     if (bytesOf(w) != first) std::abort();
 }
-std::string cgBytes(const Window& w) {
+std::string cgBytes(const Form& w) {
     return CGRecordBytes(w.st);
 }
 } // namespace
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     static fuzz::Game* game = new fuzz::Game; // one window: building one per input is slow
-    Window& w = game->window;
+    Form& w = game->form;
     w.st = GameState{};
     const int which = data[0] % 7;
     try {

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::put("datafile", std::string(reinterpret_cast<const char*>(data), size));
     fuzz::Game game;
-    Window& w = game.window;
+    Form& w = game.form;
     w.dispatch([&] { NewGameFromTitle(w); });
     // The choice clicked at each step follows the input's bytes, so both branches are taken.
     // Frames are bounded over the whole input: a story of nothing but transitions would

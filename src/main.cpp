@@ -1,14 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // teien: plays a game folder in a window, runs it headless from a script, or checks it.
-#include "session/ScriptRunner.h"
 #include "check/Checker.h"
 #include "comforts/GameMode.h"
 #include "comforts/Settings.h"
 #include "library/ArchiveImport.h"
 #include "library/DesktopInstall.h"
 #include "library/GameLock.h"
-#include "session/ImportCommand.h"
 #include "library/LastGame.h"
 #include "library/RecordFolder.h"
 #include "library/UserFolders.h"
@@ -16,6 +14,8 @@
 #include "platform/GameFolder.h"
 #include "platform/Render.h"
 #include "platform/Timeline.h"
+#include "session/ImportCommand.h"
+#include "session/ScriptRunner.h"
 #include "translation/PoExport.h"
 #include "ui/ImportWindow.h"
 #include "ui/MainWindow.h"
@@ -226,7 +226,7 @@ int runScript(const teien::SessionOptions& session, const std::filesystem::path&
         view = std::make_unique<QLabel>();
         view->setWindowTitle(QStringLiteral("ヴェルモラ庭園"));
         view->show();
-        options.afterStep = [&view, &running](teien::Window&) {
+        options.afterStep = [&view, &running](teien::Form&) {
             view->setPixmap(QPixmap::fromImage(teien::renderClient(running->reader().painted())));
             QApplication::processEvents();
         };

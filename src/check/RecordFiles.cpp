@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record and list files, read field by field as the player reads them.
 #include "check/Context.h"
+#include "game/scenario/Number.h"
 #include "platform/Sjis.h"
 #include "platform/TextReader.h"
-#include "game/scenario/Number.h"
 
 #include <cstdio>
 

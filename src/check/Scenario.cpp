@@ -3,9 +3,9 @@
 // The scenario "datafile", read in sequence as the page reader meets it.
 #include "check/Context.h"
 #include "game/graphics/CGRecord.h"
+#include "game/scenario/Number.h"
 #include "platform/Sjis.h"
 #include "platform/TextReader.h"
-#include "game/scenario/Number.h"
 
 #include <cmath>
 #include <map>

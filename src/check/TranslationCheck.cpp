@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // teien --check GAME --translation DIR: what a translator has left to do in a pack, what no
 // longer matches the scenario, and which pages do not fit the text window in the pack's font.
-#include "game/Design.h"
 #include "check/Checker.h"
 #include "check/PackFiles.h"
 #include "comforts/PlainText.h"
+#include "game/Design.h"
 #include "library/RecordFolder.h"
 #include "platform/Excerpt.h"
 #include "platform/GameFolder.h"

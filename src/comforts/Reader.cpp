@@ -4,12 +4,12 @@
 // the part whose job it is.
 #include "comforts/Reader.h"
 
-#include "game/Form.h"
 #include "comforts/reader/Context.h"
+#include "game/Form.h"
 
 namespace teien::comforts {
 
-Reader::Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder)
+Reader::Reader(Form& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder)
     : c_(std::make_unique<Context>(w, std::move(settings), host, std::move(readFolder))) {
     Context& c = *c_;
     Modes& modes = c.modes;
@@ -40,7 +40,7 @@ Reader::Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::
 }
 
 Reader::~Reader() {
-    Window& w = c_->w;
+    Form& w = c_->w;
     c_->story.flush();
     c_->outputs.setSpeech(nullptr);
     w.comfortTimers.clear();

@@ -30,7 +30,7 @@
 #include <vector>
 
 namespace teien {
-class Window;
+class Form;
 }
 
 namespace teien::comforts {
@@ -106,7 +106,7 @@ struct MenuEntry {
 class Reader {
   public:
     // readFolder: where the read records are kept ($XDG_DATA_HOME/teien/read).
-    Reader(Window& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder);
+    Reader(Form& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder);
     ~Reader();
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;

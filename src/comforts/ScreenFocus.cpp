@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kCellWidth = 160, kCellHeight = 120;
 
-bool galleryGrid(const Window& w) {
+bool galleryGrid(const Form& w) {
     return w.st.GalleryMode == True && w.st.CGViewing == False;
 }
 
@@ -28,7 +28,7 @@ QString tr(const char* text) {
 
 } // namespace
 
-std::vector<FocusTarget> FocusTargets(const Window& w) {
+std::vector<FocusTarget> FocusTargets(const Form& w) {
     std::vector<FocusTarget> out;
     const GameState& st = w.st;
     if (w.ended() || st.Loading == True || (st.GameMode == True && st.TitleMode != True))
@@ -57,7 +57,7 @@ std::vector<FocusTarget> FocusTargets(const Window& w) {
     return out;
 }
 
-std::string ScreenKey(const Window& w) {
+std::string ScreenKey(const Form& w) {
     const GameState& st = w.st;
     std::string key;
     for (auto flag : {st.TitleMode, st.GameMode, st.LoadMode, st.GalleryMode, st.SceneMode,
@@ -66,7 +66,7 @@ std::string ScreenKey(const Window& w) {
     return key;
 }
 
-const Control* BackControl(const Window& w) {
+const Control* BackControl(const Form& w) {
     const GameState& st = w.st;
     const Control* back = nullptr;
     if (st.TitleMode == True || st.GameMode == True) return nullptr;
@@ -117,7 +117,7 @@ int NextTarget(const std::vector<FocusTarget>& targets, int from, Direction d) {
     return std::clamp(from + (forward ? 1 : -1), 0, n - 1);
 }
 
-int LockedExtra(const Window& w, const FocusTarget& t) {
+int LockedExtra(const Form& w, const FocusTarget& t) {
     if (w.st.TitleMode != True || w.st.LoadMode == True || t.cell) return 0;
     static const char* const extras[] = {"CGImage", "SceneImage", "MusicImage", "AnimeImage"};
     for (int i = 0; i < 4; ++i)
@@ -125,7 +125,7 @@ int LockedExtra(const Window& w, const FocusTarget& t) {
     return 0;
 }
 
-std::string SpokenName(const Window& w, const FocusTarget& t) {
+std::string SpokenName(const Form& w, const FocusTarget& t) {
     const GameState& st = w.st;
     if (t.cell) {
         const int cell = std::atoi(t.name.c_str() + t.name.find('(') + 1);

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace teien {
-class Window;
+class Form;
 struct Control;
 } // namespace teien
 
@@ -24,13 +24,13 @@ struct FocusTarget {
 
 // The visible, enabled controls a click reaches on the screen shown, in reading order; empty in
 // a story (its choices have a focus of their own) and while loading.
-std::vector<FocusTarget> FocusTargets(const Window& w);
+std::vector<FocusTarget> FocusTargets(const Form& w);
 
 // Tells screens apart: the mode flags and whether the CG viewer is open.
-std::string ScreenKey(const Window& w);
+std::string ScreenKey(const Form& w);
 
 // The control Escape stands for on the screen shown, or null where there is none.
-const Control* BackControl(const Window& w);
+const Control* BackControl(const Form& w);
 
 enum class Direction { Left, Right, Up, Down };
 // The target an arrow moves to from index from (-1: none yet, which gives the first): the
@@ -39,10 +39,10 @@ enum class Direction { Left, Right, Up, Down };
 int NextTarget(const std::vector<FocusTarget>& targets, int from, Direction d);
 
 // The extra (1 to 4) a title button opens while it is still locked, shown as "???"; else 0.
-int LockedExtra(const Window& w, const FocusTarget& t);
+int LockedExtra(const Form& w, const FocusTarget& t);
 
 // A target's name for screen readers and speech, in the player's language ("New game",
 // "Slot 2", "CG 12"); a locked extra by what it shows.
-std::string SpokenName(const Window& w, const FocusTarget& t);
+std::string SpokenName(const Form& w, const FocusTarget& t);
 
 } // namespace teien::comforts

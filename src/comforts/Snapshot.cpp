@@ -3,8 +3,8 @@
 #include "comforts/Snapshot.h"
 
 #include "game/Form.h"
-#include "game/playback/Sound.h"
 #include "game/playback/Movie.h"
+#include "game/playback/Sound.h"
 #include "platform/GameFolder.h"
 #include "platform/Sjis.h"
 
@@ -39,7 +39,7 @@ bool shows(const Control& c, const std::string& utf8Path) {
     return c.picturePath == utf8Path && c.pictureKey == c.picture.cacheKey();
 }
 
-void restorePicture(Window& w, Control& c, const std::string& named, const std::string& shown) {
+void restorePicture(Form& w, Control& c, const std::string& named, const std::string& shown) {
     if (shown.empty() || shown == "design") return;
     if (!shows(c, shown)) w.loadPicture(c, sjis::fromUtf8(shown));
     c.picturePath = named;
@@ -47,7 +47,7 @@ void restorePicture(Window& w, Control& c, const std::string& named, const std::
     if (named != shown) c.pictureKey = 0;
 }
 
-void restoreMusic(Window& w, const Snapshot& s) {
+void restoreMusic(Form& w, const Snapshot& s) {
     const Playing& now = w.playing;
     if (s.music == now.music && s.musicLoops == now.musicLoops) return;
     if (s.music.empty()) {
@@ -66,7 +66,7 @@ void restoreMusic(Window& w, const Snapshot& s) {
     }
 }
 
-void restoreSound(Window& w, const Snapshot& s) {
+void restoreSound(Form& w, const Snapshot& s) {
     if (!s.loopingSound.empty()) {
         if (w.playing.loopingSound != s.loopingSound) w.sndPlaySound(&s.loopingSound, 9);
     } else if (!w.playing.loopingSound.empty() || w.media.wave().playing()) {
@@ -74,7 +74,7 @@ void restoreSound(Window& w, const Snapshot& s) {
     }
 }
 
-void restoreVideo(Window& w, const Snapshot& s) {
+void restoreVideo(Form& w, const Snapshot& s) {
     auto& m = w.MMControl1;
     const bool open = m.mode() != MultimediaControl::kModeNotOpen;
     if (!s.video.empty()) {
@@ -114,7 +114,7 @@ std::size_t Snapshot::bytes() const {
     return n;
 }
 
-Snapshot TakeSnapshot(const Window& w, bool transitionShown) {
+Snapshot TakeSnapshot(const Form& w, bool transitionShown) {
     Snapshot s;
     const GameState& st = w.st;
     s.position = w.scenario ? w.scenario->position() : 0;
@@ -150,7 +150,7 @@ Snapshot TakeSnapshot(const Window& w, bool transitionShown) {
     return s;
 }
 
-void RestoreSnapshot(Window& w, const Snapshot& s) {
+void RestoreSnapshot(Form& w, const Snapshot& s) {
     if (!w.scenario) throw GameError("ファイル番号が正しくありません。");
     GameState& st = w.st;
     // A transition under way ends where it is: the page is drawn whole below.
@@ -323,8 +323,7 @@ std::optional<Snapshot> SnapshotFromJson(const QJsonObject& o, std::string& why)
     return s;
 }
 
-SnapshotFit FitsGame(const Window& w, const Snapshot& s, std::size_t scenarioSize,
-                     std::string& why) {
+SnapshotFit FitsGame(const Form& w, const Snapshot& s, std::size_t scenarioSize, std::string& why) {
     if (s.position > scenarioSize) {
         why = "its place lies past the end of the story";
         return SnapshotFit::Damaged;

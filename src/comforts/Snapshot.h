@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace teien {
-class Window;
+class Form;
 }
 
 namespace teien::comforts {
@@ -64,12 +64,12 @@ struct Snapshot {
 
 // The page as it stands now. transitionShown: Picture1 was last drawn by a transition, so it
 // shows the transition's end picture rather than the file it names.
-Snapshot TakeSnapshot(const Window& w, bool transitionShown);
+Snapshot TakeSnapshot(const Form& w, bool transitionShown);
 // Puts the game back as the snapshot has it: pictures drawn at once, music left playing when it
 // is the same song, looping sound and video restarted as they were and anything else stopped.
 // Never writes a record file. The scenario must be open on the bytes the snapshot was taken
 // from. Throws GameError when a picture cannot be loaded.
-void RestoreSnapshot(Window& w, const Snapshot& s);
+void RestoreSnapshot(Form& w, const Snapshot& s);
 
 QJsonObject ToJson(const Snapshot& s);
 // Null with why set when the object is no snapshot this version can restore safely.
@@ -78,7 +78,6 @@ std::optional<Snapshot> SnapshotFromJson(const QJsonObject& o, std::string& why)
 // its place inside the story, a state for every control and menu, and every file it names in
 // the game folder. why says what does not fit when it cannot.
 enum class SnapshotFit { Whole, Damaged, MissingPicture };
-SnapshotFit FitsGame(const Window& w, const Snapshot& s, std::size_t scenarioSize,
-                     std::string& why);
+SnapshotFit FitsGame(const Form& w, const Snapshot& s, std::size_t scenarioSize, std::string& why);
 
 } // namespace teien::comforts

@@ -23,11 +23,11 @@ std::string VersionCaption(int major, int minor, int patch) {
            std::to_string(patch);
 }
 
-AboutDialog::AboutDialog() {
+AboutForm::AboutForm() {
     reset();
 }
 
-void AboutDialog::reset() {
+void AboutForm::reset() {
     using K = ControlKind;
     loaded = false;
     placeHidden(form, "frmAbout", K::PictureBox, 0, 0, 382, 275, "ﾊﾞｰｼﾞｮﾝ情報");
@@ -57,12 +57,12 @@ void AboutDialog::reset() {
     placeHidden(cmdOK, "frmAbout.cmdOK", K::Image, 283, 216, 92, 23, "OK");
 }
 
-std::vector<Control*> AboutDialog::controls() {
+std::vector<Control*> AboutForm::controls() {
     return {&form,   &picIcon, &lblTitle, &lblVersion, &lblDescription, &Label1,
             &Label2, &Label3,  &Line1,    &Line2,      &lblDisclaimer,  &cmdOK};
 }
 
-Control* AboutDialog::control(const std::string& name) {
+Control* AboutForm::control(const std::string& name) {
     for (Control* c : controls())
         if (c->name == name) return c;
     return nullptr;

@@ -10,8 +10,8 @@
 
 namespace teien {
 
-struct AboutDialog {
-    AboutDialog();
+struct AboutForm {
+    AboutForm();
 
     bool loaded = false;
     // Counts show requests, so the front end can bring an open dialog to the front again.

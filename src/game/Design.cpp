@@ -44,7 +44,7 @@ Control DesignCaption(int index) {
     return c;
 }
 
-void Window::layOut() {
+void Form::layOut() {
     using K = ControlKind;
     // Stacking: windowless controls from the bottom up; windowed ones lie above them all.
     lblSel[0] = DesignCaption(0);
@@ -180,7 +180,7 @@ void Window::layOut() {
         controls_.push_back(c);
 }
 
-void Window::buildMenus() {
+void Form::buildMenus() {
     auto item = [](MenuItem& m, const char* name, const char* caption, MenuItem* parent) {
         m.name = name;
         m.caption = caption;

@@ -11,7 +11,7 @@
 
 namespace teien {
 
-Window::Window(GameFolder& f, Host& h, MediaEngine& m)
+Form::Form(GameFolder& f, Host& h, MediaEngine& m)
     : folder(f), host(h), media(m),
       MMControl1(
           m.video(), [this](const std::string& p) { return folder.find(p); },
@@ -22,7 +22,7 @@ Window::Window(GameFolder& f, Host& h, MediaEngine& m)
     media.mci().onTrackEnd = nullptr;
 }
 
-std::vector<MenuItem*> Window::allMenuItems() const {
+std::vector<MenuItem*> Form::allMenuItems() const {
     std::vector<MenuItem*> out;
     std::function<void(MenuItem*)> walk = [&](MenuItem* m) {
         out.push_back(m);
@@ -34,19 +34,19 @@ std::vector<MenuItem*> Window::allMenuItems() const {
     return out;
 }
 
-Control* Window::control(const std::string& name) const {
+Control* Form::control(const std::string& name) const {
     for (Control* c : controls_)
         if (c->name == name) return c;
     return nullptr;
 }
 
-MenuItem* Window::menuItem(const std::string& path) const {
+MenuItem* Form::menuItem(const std::string& path) const {
     for (MenuItem* m : allMenuItems())
         if (m->path() == path) return m;
     return nullptr;
 }
 
-Control* Window::hitTest(int x, int y) const {
+Control* Form::hitTest(int x, int y) const {
     auto topmost = [&](auto pred) -> Control* {
         Control* best = nullptr;
         for (Control* c : controls_) {
@@ -63,13 +63,13 @@ Control* Window::hitTest(int x, int y) const {
     return topmost([](Control* c) { return !c->windowed() && !c->parent; });
 }
 
-std::vector<Timer*> Window::timers() {
+std::vector<Timer*> Form::timers() {
     std::vector<Timer*> all{&Timer1, &Timer2, &Timer3};
     all.insert(all.end(), comfortTimers.begin(), comfortTimers.end());
     return all;
 }
 
-void Window::dispatch(const std::function<void()>& fn) {
+void Form::dispatch(const std::function<void()>& fn) {
     if (ended_) return;
     ++dispatchDepth_;
     try {
@@ -89,14 +89,14 @@ void Window::dispatch(const std::function<void()>& fn) {
     if (--dispatchDepth_ == 0 && !ended_) notify([](GameObserver& o) { o.afterEvent(); });
 }
 
-void Window::click(int x, int y) {
+void Form::click(int x, int y) {
     Control* c = hitTest(x, y);
     if (!c) return;
     auto it = onClick.find(c);
     if (it != onClick.end()) dispatch(it->second);
 }
 
-void Window::move(int x, int y) {
+void Form::move(int x, int y) {
     Control* c = hitTest(x, y);
     if (!c) return;
     auto it = onMove.find(c);
@@ -106,34 +106,34 @@ void Window::move(int x, int y) {
     }
 }
 
-void Window::chooseMenu(MenuItem& item) {
+void Form::chooseMenu(MenuItem& item) {
     for (MenuItem* m = &item; m; m = m->parent)
         if (!m->enabled) return;
     auto it = onMenu.find(&item);
     if (it != onMenu.end()) dispatch(it->second);
 }
 
-void Window::closeBox() {
+void Form::closeBox() {
     if (onClose) dispatch(onClose);
 }
 
-void Window::tick(Timer& timer) {
+void Form::tick(Timer& timer) {
     auto it = onTimer.find(&timer);
     if (it != onTimer.end()) dispatch(it->second);
 }
 
-bool Window::tickIsIdle(const Timer& timer) const {
+bool Form::tickIsIdle(const Timer& timer) const {
     if (&timer == &Timer1) return st.EffectKind == 0;
     if (&timer == &Timer2) return st.TitleMode != True || st.Opening != True;
     return false;
 }
 
-void Window::enableTimer(Timer& t, bool on) {
+void Form::enableTimer(Timer& t, bool on) {
     if (on && !t.enabled) t.due = host.now() + t.interval;
     t.enabled = on;
 }
 
-void Window::endProgram() {
+void Form::endProgram() {
     notify([](GameObserver& o) {
         try {
             o.beforeEnd();
@@ -146,39 +146,39 @@ void Window::endProgram() {
     throw ProgramEnd{};
 }
 
-void Window::messageBox(const std::string& title, const std::string& text) {
+void Form::messageBox(const std::string& title, const std::string& text) {
     trace("msgbox " + title + " | " + text);
     notify([](GameObserver& o) { o.messageBox(); });
     host.messageBox(title, text);
 }
 
-void Window::addObserver(GameObserver* observer) {
+void Form::addObserver(GameObserver* observer) {
     if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
         observers_.push_back(observer);
 }
 
-void Window::removeObserver(GameObserver* observer) {
+void Form::removeObserver(GameObserver* observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-void Window::notifyTextLine(std::size_t offset, const std::string& utf8) {
+void Form::notifyTextLine(std::size_t offset, const std::string& utf8) {
     notify([&](GameObserver& o) { o.textLine(offset, utf8); });
 }
 
-void Window::notifyCommand(char letter, const std::string& arg) {
+void Form::notifyCommand(char letter, const std::string& arg) {
     notify([&](GameObserver& o) { o.command(letter, arg); });
 }
 
-void Window::notifyScenarioOpened() {
+void Form::notifyScenarioOpened() {
     notify([](GameObserver& o) { o.scenarioOpened(); });
 }
 
-void Window::beep() {
+void Form::beep() {
     trace("beep");
     host.beep();
 }
 
-void Window::sndPlaySound(const std::string* gamePath, int flags) {
+void Form::sndPlaySound(const std::string* gamePath, int flags) {
     playing.loopingSound = gamePath && (flags & 8) ? *gamePath : std::string();
     if (!gamePath) {
         trace("snd NULL " + std::to_string(flags));
@@ -189,20 +189,20 @@ void Window::sndPlaySound(const std::string* gamePath, int flags) {
     media.wave().play(folder.find(*gamePath), (flags & 8) != 0);
 }
 
-std::string Window::mciSendString(const std::string& command) {
+std::string Form::mciSendString(const std::string& command) {
     std::string reply = media.mci().send(command);
     trace("mci " + sjis::toUtf8(command) + " => \"" + reply + "\"");
     return reply;
 }
 
-std::filesystem::path Window::existingFile(const std::string& gamePath) const {
+std::filesystem::path Form::existingFile(const std::string& gamePath) const {
     auto file = folder.find(gamePath);
     if (file.empty() || !std::filesystem::is_regular_file(file))
         throw GameError("ファイルが見つかりません。(" + displayPath(gamePath) + ")");
     return file;
 }
 
-std::string Window::readGameFile(const std::string& gamePath) const {
+std::string Form::readGameFile(const std::string& gamePath) const {
     auto file = existingFile(gamePath);
     try {
         return readFileBytes(file);
@@ -211,7 +211,7 @@ std::string Window::readGameFile(const std::string& gamePath) const {
     }
 }
 
-void Window::writeRecord(const std::string& gamePath, const std::string& bytes) {
+void Form::writeRecord(const std::string& gamePath, const std::string& bytes) {
     auto file = folder.forWriting(gamePath);
     trace("write " + sjis::toUtf8(gamePath));
     if (file.empty()) throw GameError("パスが見つかりません。(" + displayPath(gamePath) + ")");
@@ -223,7 +223,7 @@ void Window::writeRecord(const std::string& gamePath, const std::string& bytes) 
     }
 }
 
-void Window::loadPicture(Control& c, const std::string& gamePath) {
+void Form::loadPicture(Control& c, const std::string& gamePath) {
     trace("load " + c.name + " " + sjis::toUtf8(gamePath));
     // A file that cannot be read is reported as such; only content that is no picture is a
     // format error.
@@ -253,11 +253,11 @@ void Window::loadPicture(Control& c, const std::string& gamePath) {
     setPicture(c, img, sjis::toUtf8(gamePath));
 }
 
-void Window::prefetchPicture(const std::string& gamePath) {
+void Form::prefetchPicture(const std::string& gamePath) {
     pictures_.readAhead(gamePath);
 }
 
-bool Window::loadPictureOrKeep(Control& c, const std::string& gamePath) {
+bool Form::loadPictureOrKeep(Control& c, const std::string& gamePath) {
     try {
         loadPicture(c, gamePath);
         return true;
@@ -267,7 +267,7 @@ bool Window::loadPictureOrKeep(Control& c, const std::string& gamePath) {
     }
 }
 
-void Window::setPicture(Control& c, const QImage& image, const std::string& source) {
+void Form::setPicture(Control& c, const QImage& image, const std::string& source) {
     c.picture = image.convertToFormat(QImage::Format_RGB32);
     c.picturePath = source;
     c.pictureKey = c.picture.cacheKey();

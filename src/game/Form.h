@@ -3,7 +3,7 @@
 #pragma once
 // frmMain: the one window with its controls, menus, timers and game state, and the platform
 // services its handlers call. Handlers live in their subsystem's folder as free functions on
-// Window&; this class only owns the state and routes events to them.
+// Form&; this class only owns the state and routes events to them.
 #include "game/AboutForm.h"
 #include "game/Design.h"
 #include "game/GameError.h"
@@ -50,11 +50,11 @@ struct Playing {
     std::string loopingSound; // the wave channel's looping sound, or ""
 };
 
-class Window {
+class Form {
   public:
-    Window(GameFolder& folder, Host& host, MediaEngine& media);
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+    Form(GameFolder& folder, Host& host, MediaEngine& media);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
 
     GameState st;
 
@@ -75,7 +75,7 @@ class Window {
     MenuItem VerData;
 
     // The version dialog, the one other window.
-    AboutDialog frmAbout;
+    AboutForm frmAbout;
 
     // The open scenario file ("datafile"), if any.
     std::optional<LineReader> scenario;

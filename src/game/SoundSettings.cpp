@@ -20,7 +20,7 @@ void mark(MenuItem& on, MenuItem& off, std::uint8_t value) {
 }
 } // namespace
 
-void LoadSettings(Window& w) {
+void LoadSettings(Form& w) {
     const std::string path = w.appPath() + kStateFile;
     FieldReader in(w.readGameFile(path));
     try {
@@ -40,13 +40,13 @@ std::string SettingsBytes(std::uint8_t se, std::uint8_t voice, std::uint8_t bgm)
     return out;
 }
 
-void RefreshChecks(Window& w) {
+void RefreshChecks(Form& w) {
     mark(w.SEOn, w.SEOff, w.st.SEFlag);
     mark(w.VoiceOn, w.VoiceOff, w.st.VoiceFlag);
     mark(w.BgmOn, w.BgmOff, w.st.BgmFlag);
 }
 
-void SetSoundSwitch(Window& w, std::uint8_t& flag, std::uint8_t value) {
+void SetSoundSwitch(Form& w, std::uint8_t& flag, std::uint8_t value) {
     flag = value;
     try {
         w.writeRecord(w.appPath() + kStateFile,

@@ -6,15 +6,15 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
 // Reads "state.dat" into the switches and sets the check marks; throws GameError naming the
 // file when it is missing or malformed.
-void LoadSettings(Window& w);
+void LoadSettings(Form& w);
 // The bytes of "state.dat" for the three switches.
 std::string SettingsBytes(std::uint8_t se, std::uint8_t voice, std::uint8_t bgm);
-void RefreshChecks(Window& w);
+void RefreshChecks(Form& w);
 // One of the six menu commands: sets the switch, rewrites the file, refreshes the marks.
-void SetSoundSwitch(Window& w, std::uint8_t& flag, std::uint8_t value);
+void SetSoundSwitch(Form& w, std::uint8_t& flag, std::uint8_t value);
 
 } // namespace teien

@@ -6,8 +6,8 @@
 
 namespace teien {
 
-void VerData_Click(Window& w) {
-    AboutDialog& d = w.frmAbout;
+void VerData_Click(Form& w) {
+    AboutForm& d = w.frmAbout;
     if (!d.loaded) {
         d.reset();
         d.loaded = true;
@@ -21,17 +21,17 @@ void VerData_Click(Window& w) {
     w.trace("show frmAbout");
 }
 
-void cmdOK_Click(Window& w) {
+void cmdOK_Click(Form& w) {
     if (!w.frmAbout.loaded) return;
     w.frmAbout.reset();
     w.trace("unload frmAbout");
 }
 
-void AboutClick(Window& w, const Control& c) {
+void AboutClick(Form& w, const Control& c) {
     if (w.frmAbout.loaded && &c == &w.frmAbout.cmdOK && c.visible && c.enabled) cmdOK_Click(w);
 }
 
-bool AboutKey(Window& w, const std::string& key) {
+bool AboutKey(Form& w, const std::string& key) {
     if (!w.frmAbout.loaded) return false;
     if (key != "Enter" && key != "Return" && key != "Escape") return false;
     cmdOK_Click(w);

@@ -5,16 +5,16 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 struct Control;
 
 // VerData_Click: loads and shows the dialog, or brings the open one to the front.
-void VerData_Click(Window& w);
+void VerData_Click(Form& w);
 // Closes and unloads the dialog.
-void cmdOK_Click(Window& w);
+void cmdOK_Click(Form& w);
 // A click on one of the dialog's controls.
-void AboutClick(Window& w, const Control& c);
+void AboutClick(Form& w, const Control& c);
 // A key while the dialog is open: Enter and Escape both press its button. True when taken.
-bool AboutKey(Window& w, const std::string& key);
+bool AboutKey(Form& w, const std::string& key);
 
 } // namespace teien

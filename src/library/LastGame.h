@@ -11,8 +11,8 @@ namespace teien::library {
 std::filesystem::path lastGame();
 // Remembers game as the last one played; a failure only means it is not remembered.
 void rememberGame(const std::filesystem::path& game);
-// The demo installed beside the program (PREFIX/share/games/teien/demo for PREFIX/games/teien); empty
-// when there is none.
+// The demo installed beside the program (PREFIX/share/games/teien/demo for PREFIX/games/teien);
+// empty when there is none.
 std::filesystem::path installedDemo(const std::filesystem::path& programDir);
 
 } // namespace teien::library

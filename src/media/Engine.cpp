@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/Engine.h"
 
-#include "platform/Timeline.h"
 #include "media/Common.h"
 #include "media/LibraryLogs.h"
 #include "media/Mci.h"
 #include "media/SdlModule.h"
 #include "media/Video.h"
 #include "media/Wave.h"
+#include "platform/Timeline.h"
 
 #include <algorithm>
 #include <array>

@@ -3,12 +3,12 @@
 #pragma once
 // The MCI string device for MIDI: aliases, each a song with its own position, all sounding
 // through one FluidSynth synthesizer that the mixer pulls.
-#include "platform/MediaDevices.h"
 #include "media/Common.h"
 #include "media/MidiFile.h"
 #include "media/MusicCache.h"
 #include "media/SongRender.h"
 #include "media/Synth.h"
+#include "platform/MediaDevices.h"
 
 #include <filesystem>
 #include <map>

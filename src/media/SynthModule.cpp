@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Module.h"
 #include "media/Synth.h"
+#include "platform/Module.h"
 
 #include <fluidsynth.h> // the version only: nothing of it is called here
 

@@ -3,9 +3,9 @@
 #pragma once
 // The video device: an MPEG file decoded by the video module, its pictures handed to the game at
 // their times and its sound fed to the mixer. The mixer's clock is the video's clock.
-#include "platform/MediaDevices.h"
 #include "media/Common.h"
 #include "media/Decoder.h"
+#include "platform/MediaDevices.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/Wave.h"
 
-#include "platform/GameFolder.h"
 #include "media/SdlModule.h"
+#include "platform/GameFolder.h"
 
 #include <cmath>
 #include <numbers>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wave channel: one sound, once or looping, already converted to the mixer's format.
-#include "platform/MediaDevices.h"
 #include "media/Common.h"
+#include "platform/MediaDevices.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,15 +3,15 @@
 #include "session/ExtrasWiring.h"
 
 #include "game/AboutForm.h"
-#include "game/VersionMenu.h"
 #include "game/Form.h"
+#include "game/VersionMenu.h"
 #include "game/extras/CGViewer.h"
 #include "game/extras/Gallery.h"
 #include "game/extras/Rooms.h"
 
 namespace teien {
 
-void WireExtras(Window& w) {
+void WireExtras(Form& w) {
     w.onMove[&w.Picture1] = [&w](int x, int y) { Picture1_MouseMove(w, x, y); };
     w.onClick[&w.Picture1] = [&w] { Picture1_Click(w); };
     // The frame is a shape: the pointer over it is over the picture area.

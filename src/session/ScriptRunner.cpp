@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ScriptRunner.h"
 
+#include "comforts/KeyName.h"
 #include "game/AboutForm.h"
 #include "game/VersionMenu.h"
 #include "game/screens/Startup.h"
-#include "comforts/KeyName.h"
 #include "platform/Render.h"
 
 #include <QBuffer>
@@ -60,7 +60,7 @@ std::vector<std::string> words(const std::string& line, int lineNo) {
 }
 
 // A control of the main window or of the version dialog ("frmAbout.cmdOK").
-Control* anyControl(Window& w, const std::string& name) {
+Control* anyControl(Form& w, const std::string& name) {
     Control* c = w.control(name);
     return c ? c : w.frmAbout.control(name);
 }
@@ -117,7 +117,7 @@ const std::vector<ScriptRunner::Verb>& ScriptRunner::verbs() {
          }},
         {"click", pointAt,
          [](ScriptRunner& r, Step s) {
-             Window& w = r.window();
+             Form& w = r.window();
              // The dialog is a window of its own: its controls are clicked by name.
              if (Control* c = s.args.size() == 1 ? w.frmAbout.control(s.args[0]) : nullptr) {
                  w.dispatch([&] { AboutClick(w, *c); });
@@ -252,7 +252,7 @@ void ScriptRunner::warn(const std::string& message) {
 }
 
 void ScriptRunner::advance(std::int64_t ms) {
-    Window& w = window();
+    Form& w = window();
     const std::int64_t target = now_ + ms;
     while (!w.ended()) {
         Timer* next = nullptr;
@@ -319,7 +319,7 @@ int ScriptRunner::run(const std::vector<ScriptStep>& steps) {
         if (!feed_->ok()) warn("the text feed cannot be written: " + feed_->fault());
         session_->reader->setFeed(feed_.get());
     }
-    Window& w = window();
+    Form& w = window();
     w.dispatch([&] { Form_Load(w); });
     if (options_.afterStep) options_.afterStep(w);
     for (const auto& s : steps) {
@@ -334,7 +334,7 @@ int ScriptRunner::run(const std::vector<ScriptStep>& steps) {
 
 // A click of either button, or a move, at a point or at the centre of a control.
 int ScriptRunner::pointer(const ScriptStep& s) {
-    Window& w = window();
+    Form& w = window();
     const auto& a = s.args;
     int x = 0, y = 0;
     if (a.size() == 1) {
@@ -374,7 +374,7 @@ int ScriptRunner::screenshot(const std::string& name, const ScriptStep& s) {
 }
 
 int ScriptRunner::dump() {
-    Window& w = window();
+    Form& w = window();
     std::vector<Control*> all = w.controls();
     for (Control* c : w.frmAbout.controls())
         all.push_back(c);
@@ -393,7 +393,7 @@ int ScriptRunner::dump() {
 }
 
 int ScriptRunner::expect(const ScriptStep& s) {
-    Window& w = window();
+    Form& w = window();
     const auto& a = s.args;
     std::optional<std::string> actual;
     if (Control* c = anyControl(w, a[0])) {

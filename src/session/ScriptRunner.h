@@ -3,8 +3,8 @@
 #pragma once
 // Scripted runs: the game headless on a virtual clock, driven by a script of clicks, menu
 // commands and waits, with every platform call written to a trace.
-#include "session/Session.h"
 #include "platform/Escape.h"
+#include "session/Session.h"
 
 #include <filesystem>
 #include <functional>
@@ -35,7 +35,7 @@ class ScriptRunner : public Host {
         std::ostream* trace = nullptr;   // null: no trace
         std::ostream* errors = nullptr;  // expect failures and script errors
         // Called after every step (a visible window repaints here).
-        std::function<void(Window&)> afterStep;
+        std::function<void(Form&)> afterStep;
     };
     explicit ScriptRunner(Options options);
 
@@ -54,7 +54,7 @@ class ScriptRunner : public Host {
     // 2: a script error.
     int run(const std::vector<ScriptStep>& steps);
     void advance(std::int64_t ms);
-    Window& window() { return session_->window; }
+    Form& window() { return session_->form; }
     comforts::Reader& reader() { return *session_->reader; }
 
     void messageBox(const std::string&, const std::string&) override {}

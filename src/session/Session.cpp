@@ -3,11 +3,11 @@
 #include "session/Session.h"
 
 #include "game/screens/Startup.h"
-#include "session/Wiring.h"
+#include "game/screens/TitleArt.h"
 #include "library/RecordFolder.h"
 #include "library/UserFolders.h"
 #include "media/Engine.h"
-#include "game/screens/TitleArt.h"
+#include "session/Wiring.h"
 #include "translation/Packs.h"
 
 namespace teien {
@@ -38,14 +38,14 @@ std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder
 
 Session::Session(const SessionOptions& options, Host& host, comforts::ReaderHost* comfortsHost)
     : folder(makeFolder(options)), media(makeMedia(options, folder, host)),
-      window(folder, host, *media), host_(host) {
+      form(folder, host, *media), host_(host) {
     // Read while the rest of the session is built: the first thing start() shows.
-    window.prefetchPicture(OpeningPicture(window));
-    DrawTitleButtonsFromGame(window);
-    Wire(window);
+    form.prefetchPicture(OpeningPicture(form));
+    DrawTitleButtonsFromGame(form);
+    Wire(form);
     static comforts::ReaderHost none;
     reader = std::make_unique<comforts::Reader>(
-        window, options.settings, comfortsHost ? *comfortsHost : none,
+        form, options.settings, comfortsHost ? *comfortsHost : none,
         options.readFolder.empty() ? library::dataDir() / "read" : options.readFolder);
     findTranslations(options);
 }

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One run of a game: its folder, its media devices and its window.
-#include "game/Form.h"
+// One run of a game: its folder, its media devices and its form.
 #include "comforts/Reader.h"
+#include "game/Form.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,7 +36,7 @@ class Session {
     ~Session();
     GameFolder folder;
     std::unique_ptr<MediaEngine> media;
-    Window window;
+    Form form;
     std::unique_ptr<comforts::Reader> reader;
     std::string gameKey; // the scenario's KEY; empty when no pack was looked for
 

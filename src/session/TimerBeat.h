@@ -13,7 +13,7 @@ namespace teien {
 
 class TimerBeat {
   public:
-    explicit TimerBeat(Window& w) : w_(w) {}
+    explicit TimerBeat(Form& w) : w_(w) {}
     // Whether timer ticks now; if so, its next beat is set. A tick late by more than a whole
     // interval is not made up: the next one counts from now, as a window timer does.
     bool take(Timer& timer, std::int64_t now);
@@ -21,7 +21,7 @@ class TimerBeat {
     std::int64_t plan(std::int64_t now);
 
   private:
-    Window& w_;
+    Form& w_;
     std::set<const Timer*> sleeping_;
 };
 

@@ -2,15 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/Wiring.h"
 
-#include "game/SoundSettings.h"
-#include "game/screens/Startup.h"
 #include "game/Form.h"
-#include "session/ExtrasWiring.h"
+#include "game/SoundSettings.h"
 #include "game/extras/Gallery.h"
 #include "game/extras/Rooms.h"
 #include "game/graphics/Transitions.h"
-#include "game/playback/Sound.h"
 #include "game/playback/Movie.h"
+#include "game/playback/Sound.h"
 #include "game/scenario/Choices.h"
 #include "game/scenario/PageReader.h"
 #include "game/screens/LoadScreen.h"
@@ -18,10 +16,12 @@
 #include "game/screens/NewGame.h"
 #include "game/screens/Opening.h"
 #include "game/screens/SaveSlots.h"
+#include "game/screens/Startup.h"
+#include "session/ExtrasWiring.h"
 
 namespace teien {
 
-void Wire(Window& w) {
+void Wire(Form& w) {
     auto& st = w.st;
     w.onStoryEnd = [&w] { EndStory(w); };
     w.onMenu[&w.SEOn] = [&] { SetSoundSwitch(w, st.SEFlag, 1); };

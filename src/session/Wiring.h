@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 namespace teien {
-class Window;
+class Form;
 // Connects the window's controls, menus, timers and devices to their handlers.
-void Wire(Window& w);
+void Wire(Form& w);
 } // namespace teien

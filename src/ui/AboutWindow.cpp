@@ -3,8 +3,8 @@
 #include "ui/AboutWindow.h"
 
 #include "game/AboutForm.h"
-#include "game/VersionMenu.h"
 #include "game/Form.h"
+#include "game/VersionMenu.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -26,9 +26,9 @@ QRect rectOf(const Control& c) {
 
 class AboutWindow : public QDialog {
   public:
-    AboutWindow(QWidget* owner, Window& w, std::function<void()> afterEvent)
+    AboutWindow(QWidget* owner, Form& w, std::function<void()> afterEvent)
         : QDialog(owner), w_(w), afterEvent_(std::move(afterEvent)) {
-        AboutDialog& d = w.frmAbout;
+        AboutForm& d = w.frmAbout;
         setObjectName(QStringLiteral("frmAbout"));
         setWindowTitle(text(d.form.caption));
         setWindowIcon(QIcon(QPixmap::fromImage(d.picIcon.picture)));
@@ -77,18 +77,18 @@ class AboutWindow : public QDialog {
         w_.dispatch([this] { AboutClick(w_, w_.frmAbout.cmdOK); });
         afterEvent_();
     }
-    Window& w_;
+    Form& w_;
     std::function<void()> afterEvent_;
 };
 
 } // namespace
 
-void SyncAboutWindow(QWidget* owner, Window& w, const std::function<void()>& afterEvent) {
+void SyncAboutWindow(QWidget* owner, Form& w, const std::function<void()>& afterEvent) {
     // By name: AboutWindow has no meta-object of its own, so a lookup by type would take any
     // dialog of the window (the volume dialog) for it.
     auto* dialog = static_cast<AboutWindow*>(
         owner->findChild<QDialog*>(QStringLiteral("frmAbout"), Qt::FindDirectChildrenOnly));
-    const AboutDialog& d = w.frmAbout;
+    const AboutForm& d = w.frmAbout;
     if (!d.loaded) {
         if (dialog) {
             dialog->hide();

@@ -7,10 +7,10 @@
 class QWidget;
 
 namespace teien {
-class Window;
+class Form;
 
 // Shows, raises or closes the dialog to match the model. afterEvent runs after each event the
 // dialog itself hands to the game (its button, Enter, Escape, its close box).
-void SyncAboutWindow(QWidget* owner, Window& w, const std::function<void()>& afterEvent);
+void SyncAboutWindow(QWidget* owner, Form& w, const std::function<void()>& afterEvent);
 
 } // namespace teien

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/GameView.h"
 
-#include "game/Form.h"
 #include "comforts/Reader.h"
+#include "game/Form.h"
 #include "platform/DesignArt.h"
 #include "platform/Render.h"
 #include "platform/Timeline.h"
@@ -134,7 +134,7 @@ std::string KeyName(int key, Qt::KeyboardModifiers modifiers) {
     return prefix + name;
 }
 
-GameView::GameView(Window& window, comforts::Reader& reader, int scale, QWidget* parent)
+GameView::GameView(Form& window, comforts::Reader& reader, int scale, QWidget* parent)
     : QWidget(parent), window_(window), reader_(reader) {
     setScale(scale);
     setMouseTracking(true);

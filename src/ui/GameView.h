@@ -20,14 +20,14 @@ class QPainter;
 
 namespace teien {
 
-class Window;
+class Form;
 namespace comforts {
 class Reader;
 }
 
 class GameView : public QWidget {
   public:
-    GameView(Window& window, comforts::Reader& reader, int scale, QWidget* parent);
+    GameView(Form& window, comforts::Reader& reader, int scale, QWidget* parent);
     // Repaints when anything visible changed since the last call.
     void refresh();
     int scale() const { return scale_; }
@@ -68,7 +68,7 @@ class GameView : public QWidget {
     QPoint clientPoint(QPointF viewPoint) const;
     void done();
     void paintNotice(QPainter& p);
-    Window& window_;
+    Form& window_;
     comforts::Reader& reader_;
     int scale_ = 1;
     bool filling_ = false;

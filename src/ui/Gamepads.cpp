@@ -3,8 +3,8 @@
 #include "ui/Gamepads.h"
 
 #include "library/UserFolders.h"
-#include "platform/SmallFile.h"
 #include "media/SdlModule.h"
+#include "platform/SmallFile.h"
 
 namespace teien {
 

@@ -35,8 +35,8 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     session_.emplace(started, *this, this);
     if (gameMode != comforts::GameMode::Off) session_->reader->expectPad();
     TimelineMark("session");
-    beat_.emplace(session_->window);
-    Window& w = session_->window;
+    beat_.emplace(session_->form);
+    Form& w = session_->form;
     // The menus, boxes and dialogs speak Japanese: they take the game's own face rather than
     // a Latin default patched with a second Japanese font.
     QFont menus = QApplication::font();
@@ -76,7 +76,7 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     };
     // Ctrl's release may never come back from where the keys went.
     view_->keysLost = [this] {
-        if (session_->window.ended()) return;
+        if (session_->form.ended()) return;
         session_->reader->keysLost();
         // A box is up inside a handler: the window is brought up to date when it closes.
         if (!inMessageBox_) afterEvent();
@@ -132,7 +132,7 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::start() {
-    Window& w = session_->window;
+    Form& w = session_->form;
     w.dispatch([&] { Form_Load(w); });
     if (w.ended()) return false;
     afterEvent();
@@ -151,7 +151,7 @@ void MainWindow::showAsSet() {
 }
 
 void MainWindow::fireTimers() {
-    Window& w = session_->window;
+    Form& w = session_->form;
     const std::int64_t t = now();
     for (Timer* timer : w.timers()) {
         if (w.ended()) break;
@@ -161,7 +161,7 @@ void MainWindow::fireTimers() {
 }
 
 void MainWindow::afterEvent() {
-    Window& w = session_->window;
+    Form& w = session_->form;
     if (w.ended()) {
         tickTimer_.stop();
         QApplication::exit(0);
@@ -195,7 +195,7 @@ void MainWindow::afterEvent() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    Window& w = session_->window;
+    Form& w = session_->form;
     if (!w.ended() && !inMessageBox_ && !session_->reader->mayQuit()) {
         event->ignore();
         afterEvent();

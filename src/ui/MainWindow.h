@@ -3,10 +3,10 @@
 #pragma once
 // The real window: paints the control model, routes the pointer and the menu bar to it, and
 // drives its timers and devices on real time.
-#include "session/Session.h"
-#include "session/TimerBeat.h"
 #include "comforts/GameMode.h"
 #include "comforts/Reader.h"
+#include "session/Session.h"
+#include "session/TimerBeat.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

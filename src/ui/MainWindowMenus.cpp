@@ -133,7 +133,7 @@ void MainWindow::closeMenuBar() {
 }
 
 void MainWindow::buildMenuBar() {
-    Window& w = session_->window;
+    Form& w = session_->form;
     std::function<void(MenuItem*, QWidget*)> add = [&](MenuItem* m, QWidget* parent) {
         const QString caption = QString::fromStdString(m->caption);
         if (m->children.empty()) {

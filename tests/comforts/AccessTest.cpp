@@ -160,13 +160,13 @@ TEST(Access, AutoWaitsForTheSpeechToEnd) {
     options.session.game = game.dir();
     options.session.readFolder = game.readFolder();
     ScriptRunner* running = nullptr;
-    options.afterStep = [&](Window&) { running->reader().setSpeech(&speech); };
+    options.afterStep = [&](Form&) { running->reader().setSpeech(&speech); };
     ScriptRunner runner(options);
     running = &runner;
     ASSERT_EQ(runner.run(parseScript(test::kNewGame + "option read-aloud 1\nkey A\n"
                                                       "wait 1660\n")),
               0);
-    Window& w = runner.window();
+    Form& w = runner.window();
     ASSERT_EQ(w.Label1.caption, "二頁　です\r\n");
     ASSERT_EQ(speech.said, std::vector<std::string>{"二頁　です"});
     runner.advance(10000);

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The comforts' one table of actions: the key a menu entry shows does what choosing the entry
 // does, and the README's table of keys says what the table does.
-#include "session/Session.h"
-#include "game/screens/Startup.h"
 #include "comforts/reader/Actions.h"
+#include "game/screens/Startup.h"
+#include "session/Session.h"
 #include "support/Harness.h"
 #include "support/ScopedEnv.h"
 
@@ -33,14 +33,14 @@ class Player : public Host, public comforts::ReaderHost {
         options.settings = comforts::Settings::scripted();
         options.language = std::string();
         session_.emplace(options, *this, this);
-        Window& w = session_->window;
+        Form& w = session_->form;
         w.dispatch([&w] { Form_Load(w); });
     }
-    Window& window() { return session_->window; }
+    Form& window() { return session_->form; }
     comforts::Reader& reader() { return *session_->reader; }
     // Runs the timers due in the next ms, as a scripted run does.
     void wait(std::int64_t ms) {
-        Window& w = window();
+        Form& w = window();
         const std::int64_t target = now_ + ms;
         while (!w.ended()) {
             Timer* next = nullptr;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen outside the story by keys and pads alone: the focus moves between the controls a
 // click reaches, Enter and A act as the click, Escape and B as the screen's way back.
-#include "game/Form.h"
 #include "comforts/ScreenFocus.h"
+#include "game/Form.h"
 #include "support/Harness.h"
 
 #include <gtest/gtest.h>

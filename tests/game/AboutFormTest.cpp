@@ -26,7 +26,7 @@ const std::string kVersion = std::to_string(TEIEN_VERSION_MAJOR) + "." +
 
 // The dialog as the player sees it: each text whole, inside the dialog, none drawn over another
 // or under the button.
-TEST(AboutDialog, EveryTextShowsWholeAndApart) {
+TEST(AboutForm, EveryTextShowsWholeAndApart) {
     TempGame game;
     ScriptRunner::Options options;
     options.session.game = game.dir();
@@ -62,14 +62,14 @@ TEST(AboutDialog, EveryTextShowsWholeAndApart) {
         << texts.join('|').toStdString();
 }
 
-TEST(AboutDialog, VersionLineIsBuiltFromTheVersion) {
+TEST(AboutForm, VersionLineIsBuiltFromTheVersion) {
     EXPECT_EQ(VersionCaption(1, 0, 7), "ﾊﾞｰｼﾞｮﾝ 1.0.7");
     EXPECT_EQ(VersionCaption(2, 11, 0), "ﾊﾞｰｼﾞｮﾝ 2.11.0");
     EXPECT_EQ(VersionCaption(TEIEN_VERSION_MAJOR, TEIEN_VERSION_MINOR, TEIEN_VERSION_PATCH),
               "ﾊﾞｰｼﾞｮﾝ " + kVersion);
 }
 
-TEST(AboutDialog, ShowsItsCaptionsFromTheMenu) {
+TEST(AboutForm, ShowsItsCaptionsFromTheMenu) {
     TempGame game;
     auto r = runScript(game, kOpen +
                                  "expect frmAbout visible 1\n"
@@ -100,7 +100,7 @@ TEST(AboutDialog, ShowsItsCaptionsFromTheMenu) {
         EXPECT_EQ(l.find("ﾊﾞｰｼﾞｮﾝ：1.00"), std::string::npos) << l;
 }
 
-TEST(AboutDialog, EnterEscapeAndOKCloseIt) {
+TEST(AboutForm, EnterEscapeAndOKCloseIt) {
     for (const char* how : {"key Enter", "key Escape", "click frmAbout.cmdOK"}) {
         TempGame game;
         auto r = runScript(game, kOpen + how +
@@ -116,7 +116,7 @@ TEST(AboutDialog, EnterEscapeAndOKCloseIt) {
     }
 }
 
-TEST(AboutDialog, StaysOpenWhileTheStoryGoesOn) {
+TEST(AboutForm, StaysOpenWhileTheStoryGoesOn) {
     TempGame game;
     game.write("datafile", test::gameText("一頁\n.\n二頁\n.\n"));
     auto r = runScript(game, kOpen + "click NewGameImage\nmenu バージョン情報\nclick imgAhead\n"

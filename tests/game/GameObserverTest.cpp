@@ -48,7 +48,7 @@ class GameObserverTest : public ::testing::Test {
     GameFolder folder_;
     test::QuietHost host_;
     SilentMedia media_;
-    Window w_;
+    Form w_;
 };
 
 } // namespace

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Japanese names as a copy from a Windows disk keeps them: CP932 bytes on disk, for the files,
 // the game folder itself, and the folder named on the command line.
-#include "session/Session.h"
-#include "platform/GameFolder.h"
-#include "platform/Sjis.h"
 #include "media/Engine.h"
 #include "media/Wave.h"
+#include "platform/GameFolder.h"
+#include "platform/Sjis.h"
+#include "session/Session.h"
 #include "support/Command.h"
 #include "support/DemoScript.h"
 #include "support/Files.h"
@@ -78,11 +78,11 @@ TEST(FileNames, EveryKindOfFileOpensUnderEachSpellingOfItsName) {
         {"CP932 names in a CP932 folder", true, "ソフト表"},
     };
     const auto readable = [](Session& s, const std::string& p) {
-        return !s.window.readGameFile(p).empty();
+        return !s.form.readGameFile(p).empty();
     };
     const auto picture = [](Session& s, const std::string& p) {
-        s.window.loadPicture(s.window.Picture1, p);
-        return s.window.Picture1.picture.width() > 0;
+        s.form.loadPicture(s.form.Picture1, p);
+        return s.form.Picture1.picture.width() > 0;
     };
     const Kind kinds[] = {
         {"scenario", "%GAME%\\datafile", readable},
@@ -94,9 +94,9 @@ TEST(FileNames, EveryKindOfFileOpensUnderEachSpellingOfItsName) {
          }},
         {"MIDI", cp("%GAME%\\midi\\ソウマのテーマ.mid"),
          [](Session& s, const std::string& p) {
-             s.window.mciSendString("Open \"" + p + "\" alias MIDI1");
-             const std::string length = s.window.mciSendString("Status MIDI1 length");
-             s.window.mciSendString("Close MIDI1");
+             s.form.mciSendString("Open \"" + p + "\" alias MIDI1");
+             const std::string length = s.form.mciSendString("Status MIDI1 length");
+             s.form.mciSendString("Close MIDI1");
              return !length.empty() && length != "0";
          }},
         {"video", cp("%GAME%\\avi\\噴水.mpg"),
@@ -105,8 +105,8 @@ TEST(FileNames, EveryKindOfFileOpensUnderEachSpellingOfItsName) {
         {"list", "%GAME%\\Scenelist.dat", readable},
         {"save", "%GAME%\\save2.dat",
          [](Session& s, const std::string& p) {
-             s.window.writeRecord(p, " 1 \r\n");
-             return s.window.readGameFile(p) == " 1 \r\n";
+             s.form.writeRecord(p, " 1 \r\n");
+             return s.form.readGameFile(p) == " 1 \r\n";
          }},
     };
     for (const Layout& layout : layouts) {
@@ -148,7 +148,7 @@ TEST(FileNames, AFileThatCannotBeReadIsNotCalledABadPicture) {
     fs::remove(file);
     fs::create_directory(file);
     try {
-        session.window.loadPicture(session.window.Picture1, name);
+        session.form.loadPicture(session.form.Picture1, name);
         ADD_FAILURE() << "a folder loaded as a picture";
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()).find("形式"), std::string::npos) << e.what();
@@ -156,7 +156,7 @@ TEST(FileNames, AFileThatCannotBeReadIsNotCalledABadPicture) {
     fs::remove(file);
     std::ofstream(file, std::ios::binary) << "not a picture";
     try {
-        session.window.loadPicture(session.window.Picture1, name);
+        session.form.loadPicture(session.form.Picture1, name);
         ADD_FAILURE() << "text loaded as a picture";
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), "ピクチャの形式が正しくありません。(Data\\題字.jpg)");

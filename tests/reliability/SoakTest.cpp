@@ -108,7 +108,7 @@ TEST(Soak, MemoryAndStackStayFlat) {
     long startKb = 0, endKb = 0, calls = 0;
     std::ptrdiff_t startDepth = 0;
     int dumps = 0;
-    options.afterStep = [&](Window&) {
+    options.afterStep = [&](Form&) {
         const long index = calls++ - 1; // the first call follows the start-up, not a step
         if (index < 0 || parsed[static_cast<std::size_t>(index)].verb != "dump") return;
         if (dumps++ == 0) {

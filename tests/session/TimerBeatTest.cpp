@@ -28,7 +28,7 @@ class TimerBeatTest : public ::testing::Test {
     GameFolder folder_;
     test::QuietHost host_;
     SilentMedia media_;
-    Window w_;
+    Form w_;
     TimerBeat beat_;
 };
 

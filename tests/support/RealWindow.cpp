@@ -38,13 +38,13 @@ std::string RealWindow::conf() const {
 }
 
 bool RealWindow::toTitle() {
-    const Window& w = window->session().window;
+    const Form& w = window->session().form;
     return waitFor([&] { return w.NewGameImage.visible && w.NewGameImage.enabled; });
 }
 
 bool RealWindow::toFirstPage() {
     if (!toTitle()) return false;
-    const Window& w = window->session().window;
+    const Form& w = window->session().form;
     const Control& button = w.NewGameImage;
     QTest::mouseClick(view, Qt::LeftButton, {},
                       QPoint(button.absLeft() + button.width / 2, button.absTop() + 5));

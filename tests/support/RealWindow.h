@@ -47,7 +47,7 @@ struct RealWindow {
     explicit RealWindow(const std::string& story) : RealWindow(withStory(story)) {}
     ~RealWindow();
     comforts::Reader& reader() { return *window->session().reader; }
-    std::string text() { return window->session().window.Label1.caption; }
+    std::string text() { return window->session().form.Label1.caption; }
     std::string conf() const;
     // The title, on real time after the opening; false if it never comes.
     bool toTitle();

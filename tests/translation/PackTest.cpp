@@ -3,8 +3,8 @@
 // Translation packs as files: where they are found, which one a player gets first, the choice
 // kept per game, what --check finds in one, and how translated lines break.
 #include "translation/Pack.h"
-#include "game/Form.h"
 #include "check/Checker.h"
+#include "game/Form.h"
 #include "platform/Render.h"
 #include "platform/Sjis.h"
 #include "platform/TextLayout.h"

@@ -94,7 +94,7 @@ std::set<std::string> menuCaptions() {
     const auto click = [&](const Control& c) {
         runner.reader().click(c.absLeft() + c.width / 2, c.absTop() + c.height / 2);
     };
-    Window& w = runner.window();
+    Form& w = runner.window();
     // The title, a replay, then out of it to the list, back to the title and into a story.
     EXPECT_EQ(runner.run(parseScript("wait 3000\n")), 0);
     take();

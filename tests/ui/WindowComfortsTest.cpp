@@ -212,9 +212,9 @@ TEST(WindowComforts, EveryDialogAndMenuEntryOpensTwice) {
         }
         // The version dialog, from the game's own menu.
         MenuItem* about =
-            o.window->session().window.menuItem(o.window->session().window.VerData.path());
+            o.window->session().form.menuItem(o.window->session().form.VerData.path());
         ASSERT_NE(about, nullptr);
-        o.window->session().window.chooseMenu(*about);
+        o.window->session().form.chooseMenu(*about);
         o.window->afterEvent();
         QPointer<QDialog> dialog;
         ASSERT_TRUE(test::waitFor([&] {
@@ -231,7 +231,7 @@ TEST(WindowComforts, EveryDialogAndMenuEntryOpensTwice) {
         EXPECT_NE(QApplication::activePopupWidget(), nullptr);
         EXPECT_TRUE(o.closeWhatOpened());
     }
-    EXPECT_FALSE(o.window->session().window.ended());
+    EXPECT_FALSE(o.window->session().form.ended());
     EXPECT_TRUE(o.window->isVisible());
 }
 
@@ -294,7 +294,7 @@ TEST(WindowComforts, QuittingMidStoryAsksAndNoStays) {
         answer.stop();
         EXPECT_TRUE(asked);
         test::settle();
-        EXPECT_EQ(o.window->session().window.ended(), button == QMessageBox::Yes);
+        EXPECT_EQ(o.window->session().form.ended(), button == QMessageBox::Yes);
     }
 }
 
@@ -547,7 +547,7 @@ TEST(WindowComforts, CtrlCommaOpensTheSettingsAndSkipsNothing) {
     ASSERT_TRUE(o.toFirstPage());
     QTest::keyClick(o.view, Qt::Key_Space);
     QTest::keyClick(o.view, Qt::Key_Space);
-    Window& w = o.window->session().window;
+    Form& w = o.window->session().form;
     w.chooseMenu(w.NewGame);
     o.window->afterEvent();
     ASSERT_EQ(o.text(), "一頁\r\n"); // read before: Ctrl held alone would skip it
@@ -629,7 +629,7 @@ TEST(WindowComforts, TheMenuBarByKeysKeepsTheKeysAndLeavesNothingActiveWhenItClo
         QTest::keyClick(to, key);
     };
     ASSERT_TRUE(o.activate());
-    Window& w = o.window->session().window;
+    Form& w = o.window->session().form;
     // "システム" is shut on the first title: F10 opens "設定", Right goes to the version entry.
     press(Qt::Key_F10);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/reader/Actions.h"
 
-#include "game/Form.h"
 #include "comforts/reader/Context.h"
+#include "game/Form.h"
 #include "game/extras/Rooms.h"
 
 #include <QLocale>
@@ -22,7 +22,7 @@ bool hasKey(const Action& a, const KeyName& key) {
 }
 
 std::vector<Action> makeTable(Context& c) {
-    Window& w = c.w;
+    Form& w = c.w;
     // The keys that save, load or go back close the backlog first.
     const auto shut = [&c] {
         if (c.backlog.isOpen()) c.backlog.close();

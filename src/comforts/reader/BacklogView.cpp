@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/reader/BacklogView.h"
 
-#include "game/Form.h"
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"
+#include "game/Form.h"
 
 namespace teien::comforts {
 
@@ -14,7 +14,7 @@ constexpr std::uint32_t kMarkColour = 0xC0C0C0;
 } // namespace
 
 BacklogView::BacklogView(Context& c) : c_(c) {
-    Window& w = c_.w;
+    Form& w = c_.w;
     text_ = w.Label1;
     text_.name = "backlog";
     text_.foreColor = kBacklogColour;

@@ -20,11 +20,11 @@
 namespace teien::comforts {
 
 struct Context {
-    Context(Window& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder);
+    Context(Form& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
-    Window& w;
+    Form& w;
     Settings settings;
     ReaderHost& host;
     std::filesystem::path readFolder;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/reader/Input.h"
 
-#include "game/Form.h"
 #include "comforts/reader/Context.h"
+#include "game/Form.h"
 
 namespace teien::comforts {
 
@@ -13,7 +13,7 @@ void Input::key(const std::string& name) {
     if (!k) return;
     // A key that joins a held Ctrl makes a chord of it (Ctrl+, Ctrl+C), not a skip.
     if (k->ctrl && k->key != "Control") c_.modes.chord();
-    Window& w = c_.w;
+    Form& w = c_.w;
     // The version dialog is a window of its own and takes the keys while it is open.
     if (w.frmAbout.loaded) {
         if (w.onKey) w.dispatch([&] { w.onKey(name); });

@@ -4,9 +4,9 @@
 // and its pictures in place of the game's. The game itself never sees the difference.
 #include "comforts/reader/Language.h"
 
-#include "game/Form.h"
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"
+#include "game/Form.h"
 #include "platform/Sjis.h"
 #include "platform/TextReader.h"
 

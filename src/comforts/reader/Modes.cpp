@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/reader/Modes.h"
 
-#include "game/Form.h"
 #include "comforts/reader/Context.h"
+#include "game/Form.h"
 
 namespace teien::comforts {
 

@@ -3,9 +3,9 @@
 // Speech, the clipboard, the text feed, screenshots, and what a screen reader is shown.
 #include "comforts/reader/Outputs.h"
 
-#include "game/Form.h"
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"
+#include "game/Form.h"
 #include "library/UserFolders.h"
 #include "platform/Escape.h"
 #include "platform/GameFolder.h"

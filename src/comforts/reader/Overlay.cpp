@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/reader/Overlay.h"
 
-#include "game/Form.h"
 #include "comforts/reader/Context.h"
+#include "game/Form.h"
 
 #include <algorithm>
 
@@ -49,7 +49,7 @@ void Overlay::moveFocus(int delta) {
 }
 
 std::vector<Control*> Overlay::painted() {
-    Window& w = c_.w;
+    Form& w = c_.w;
     std::vector<Control*> out;
     c_.language.startPaint();
     const bool backlogOpen = c_.backlog.isOpen();

@@ -1,17 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player's own quick and automatic saves, and the game's six slots beside them.
-#include "game/Form.h"
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"
-#include "library/RecordFolder.h"
-#include "library/UserFolders.h"
-#include "platform/Render.h"
-#include "platform/Sjis.h"
+#include "game/Form.h"
 #include "game/scenario/PageReader.h"
 #include "game/scenario/ScenarioIndex.h"
 #include "game/screens/LoadScreen.h"
 #include "game/screens/SaveSlots.h"
+#include "library/RecordFolder.h"
+#include "library/UserFolders.h"
+#include "platform/Render.h"
+#include "platform/Sjis.h"
 
 namespace teien::comforts {
 

@@ -4,8 +4,8 @@
 // there, the way back, the CG viewer's pictures in turn.
 #include "comforts/reader/ScreenKeys.h"
 
-#include "game/Form.h"
 #include "comforts/reader/Context.h"
+#include "game/Form.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/reader/StoryWatch.h"
 
-#include "game/Form.h"
 #include "comforts/Snapshot.h"
 #include "comforts/reader/Context.h"
+#include "game/Form.h"
 #include "library/RecordFolder.h"
 
 namespace teien::comforts {
@@ -55,7 +55,7 @@ void StoryWatch::pick(int index) {
 }
 
 void StoryWatch::finishTransitions() {
-    Window& w = c_.w;
+    Form& w = c_.w;
     // Each step runs as the timer would run it, so the records a transition writes are written.
     for (int guard = 0; guard < 100000 && w.Timer1.enabled && w.st.EffectKind != 0 && !w.ended();
          ++guard)
@@ -131,7 +131,7 @@ void StoryWatch::beforeEnd() {
 }
 
 void StoryWatch::afterEvent() {
-    Window& w = c_.w;
+    Form& w = c_.w;
     if (inAfterEvent_ || w.ended()) return;
     inAfterEvent_ = true;
     const bool inStory = c_.inStory();

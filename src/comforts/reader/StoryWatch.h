@@ -3,8 +3,8 @@
 #pragma once
 // The story as the comforts follow it: the page and the choice on screen, what has been read,
 // the sound the wave channel plays; and the player's clicks the comforts make on the game.
-#include "game/GameObserver.h"
 #include "comforts/ReadRecord.h"
+#include "game/GameObserver.h"
 #include "platform/Control.h"
 
 #include <cstdint>

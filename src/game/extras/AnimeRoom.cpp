@@ -4,21 +4,21 @@
 #include "game/extras/Lists.h"
 #include "game/extras/RoomBlocks.h"
 #include "game/extras/Rooms.h"
-#include "game/playback/Sound.h"
 #include "game/playback/Movie.h"
-#include "platform/Sjis.h"
+#include "game/playback/Sound.h"
 #include "game/screens/ModeSelect.h"
+#include "platform/Sjis.h"
 
 namespace teien {
 
 namespace {
-void showName(Window& w) {
+void showName(Form& w) {
     const int i = w.st.AnimeIndex;
     if (i >= 1 && i <= 100) w.Label1.caption = sjis::toUtf8(w.st.AnimeList[i]);
 }
 } // namespace
 
-void OpenAnimeRoom(Window& w) {
+void OpenAnimeRoom(Form& w) {
     auto& st = w.st;
     std::vector<std::string> names;
     try {
@@ -39,27 +39,27 @@ void OpenAnimeRoom(Window& w) {
     showName(w);
 }
 
-void AnimeGo(Window& w) {
+void AnimeGo(Form& w) {
     auto& st = w.st;
     if (st.AnimeIndex >= st.AnimeCount) return;
     ++st.AnimeIndex;
     showName(w);
 }
 
-void AnimeBack(Window& w) {
+void AnimeBack(Form& w) {
     auto& st = w.st;
     if (st.AnimeIndex <= 1 || st.AnimeIndex > st.AnimeCount) return;
     --st.AnimeIndex;
     showName(w);
 }
 
-void AnimePlay(Window& w) {
+void AnimePlay(Form& w) {
     const int i = w.st.AnimeIndex;
     const std::string name = i >= 1 && i <= 100 ? w.st.AnimeList[i] : std::string();
     PlayVideo(w, w.appPath() + "\\avi\\" + name + ".mpg");
 }
 
-void AnimeStop(Window& w) {
+void AnimeStop(Form& w) {
     w.MMControl1.setCommand("Stop");
 }
 

@@ -15,7 +15,7 @@ int floorDiv(int a, int b) {
 }
 
 // A picture that cannot be shown is reported and the gallery stays as it was.
-bool showFull(Window& w, const std::string& path) {
+bool showFull(Form& w, const std::string& path) {
     try {
         w.loadPicture(w.Picture1, path);
         return true;
@@ -25,14 +25,14 @@ bool showFull(Window& w, const std::string& path) {
     }
 }
 
-void enterView(Window& w) {
+void enterView(Form& w) {
     w.Shape1.visible = false;
     w.st.CGViewing = True;
 }
 
 } // namespace
 
-void Picture1_MouseMove(Window& w, int x, int y) {
+void Picture1_MouseMove(Form& w, int x, int y) {
     auto& st = w.st;
     if (st.GalleryMode != True) return;
     st.CGCellColumn = static_cast<std::int16_t>(floorDiv(x, 160));
@@ -43,7 +43,7 @@ void Picture1_MouseMove(Window& w, int x, int y) {
     }
 }
 
-void Picture1_Click(Window& w) {
+void Picture1_Click(Form& w) {
     auto& st = w.st;
     if (st.GalleryMode != True || st.CGViewing != False) return;
     if (st.CGCellColumn < 0 || st.CGCellColumn > 3 || st.CGCellRow < 0 || st.CGCellRow > 3) return;
@@ -58,7 +58,7 @@ void Picture1_Click(Window& w) {
     if (showFull(w, w.appPath() + "\\data\\nothing.jpg")) enterView(w);
 }
 
-void CGShow(Window& w) {
+void CGShow(Form& w) {
     const int n = w.st.CGNumber;
     if (n < 1 || n > 999 || w.st.CGOpen[n] != True) {
         enterView(w);

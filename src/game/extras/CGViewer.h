@@ -3,12 +3,12 @@
 #pragma once
 // The frame that follows the pointer over a gallery page and the full-size view of a cell.
 namespace teien {
-class Window;
+class Form;
 
 // x, y inside the picture area.
-void Picture1_MouseMove(Window& w, int x, int y);
-void Picture1_Click(Window& w);
+void Picture1_MouseMove(Form& w, int x, int y);
+void Picture1_Click(Form& w);
 // Shows CG CGNumber full-size if it has been seen.
-void CGShow(Window& w);
+void CGShow(Form& w);
 
 } // namespace teien

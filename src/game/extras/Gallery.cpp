@@ -5,8 +5,8 @@
 #include "game/Form.h"
 #include "game/graphics/CGRecord.h"
 #include "game/playback/Sound.h"
-#include "platform/Blit.h"
 #include "game/screens/ModeSelect.h"
+#include "platform/Blit.h"
 
 #include <optional>
 
@@ -20,13 +20,13 @@ constexpr char kBoxTitle[] = "ヴェルモラ庭園";
 
 using Page = std::array<Control, 16>;
 
-void pageCaption(Window& w) {
+void pageCaption(Form& w) {
     w.Label2.caption = std::to_string(w.st.CGPage) + "枚目";
 }
 
 // The thumbnails of page CGPage, loaded into copies of the holders so that a failure leaves
 // the holders and the picture area as they were.
-std::optional<Page> loadPage(Window& w) {
+std::optional<Page> loadPage(Form& w) {
     Page cells;
     for (int i = 0; i < 16; ++i) {
         cells[i] = w.CGPic[i];
@@ -49,7 +49,7 @@ std::optional<Page> loadPage(Window& w) {
     return cells;
 }
 
-void drawPage(Window& w, const Page& cells, bool clear) {
+void drawPage(Form& w, const Page& cells, bool clear) {
     QImage& surface = w.Picture1.picture;
     if (clear) {
         w.trace("cls Picture1");
@@ -68,14 +68,14 @@ void drawPage(Window& w, const Page& cells, bool clear) {
 
 } // namespace
 
-bool CGPageDraw(Window& w, bool clear) {
+bool CGPageDraw(Form& w, bool clear) {
     auto cells = loadPage(w);
     if (!cells) return false;
     drawPage(w, *cells, clear);
     return true;
 }
 
-void OpenGallery(Window& w) {
+void OpenGallery(Form& w) {
     auto& st = w.st;
     // Everything that can fail comes before the screen changes, so a fault keeps the title.
     const auto count = st.CGCount;
@@ -104,7 +104,7 @@ void OpenGallery(Window& w) {
     drawPage(w, *cells, true);
 }
 
-void CGGo_Click(Window& w) {
+void CGGo_Click(Form& w) {
     auto& st = w.st;
     if (st.CGViewing != False) return;
     if (st.CGPage + 16 > st.CGCount || st.CGPage + 16 > kLastGalleryPage) return;
@@ -116,7 +116,7 @@ void CGGo_Click(Window& w) {
     }
 }
 
-void CGBack_Click(Window& w) {
+void CGBack_Click(Form& w) {
     auto& st = w.st;
     if (st.CGViewing != False) return;
     const bool turn = st.CGPage >= 16;
@@ -130,7 +130,7 @@ void CGBack_Click(Window& w) {
     }
 }
 
-void SystemBack_Click(Window& w) {
+void SystemBack_Click(Form& w) {
     auto& st = w.st;
     if (st.AnimeMode == True) {
         w.MMControl1.setCommand("Stop");

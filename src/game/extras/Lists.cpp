@@ -9,7 +9,7 @@
 
 namespace teien {
 
-std::vector<std::string> ReadNameList(Window& w, const std::string& fileName, int max) {
+std::vector<std::string> ReadNameList(Form& w, const std::string& fileName, int max) {
     FieldReader in(w.readGameFile(w.appPath() + "\\" + fileName));
     std::vector<std::string> names;
     try {

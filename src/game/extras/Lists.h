@@ -6,10 +6,10 @@
 #include <vector>
 
 namespace teien {
-class Window;
+class Form;
 
 // Reads a count from 0 to max, then that many names (CP932), from the program's folder +
 // "\" + fileName. Throws GameError naming the file and the fault.
-std::vector<std::string> ReadNameList(Window& w, const std::string& fileName, int max);
+std::vector<std::string> ReadNameList(Form& w, const std::string& fileName, int max);
 
 } // namespace teien

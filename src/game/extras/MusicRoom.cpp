@@ -5,18 +5,18 @@
 #include "game/extras/RoomBlocks.h"
 #include "game/extras/Rooms.h"
 #include "game/playback/Sound.h"
-#include "platform/Sjis.h"
 #include "game/screens/ModeSelect.h"
+#include "platform/Sjis.h"
 
 namespace teien {
 
 namespace {
-void showName(Window& w) {
+void showName(Form& w) {
     const int i = w.st.MusicIndex;
     if (i >= 1 && i <= 10) w.Label1.caption = sjis::toUtf8(w.st.MusicList[i]);
 }
 
-void playTrack(Window& w) {
+void playTrack(Form& w) {
     BgmStop(w);
     const int i = w.st.MusicIndex;
     const std::string name = i >= 1 && i <= 10 ? w.st.MusicList[i] : std::string();
@@ -31,7 +31,7 @@ void playTrack(Window& w) {
 }
 } // namespace
 
-void OpenMusicRoom(Window& w) {
+void OpenMusicRoom(Form& w) {
     auto& st = w.st;
     std::vector<std::string> names;
     try {
@@ -53,7 +53,7 @@ void OpenMusicRoom(Window& w) {
     showName(w);
 }
 
-void MusicGo_Click(Window& w) {
+void MusicGo_Click(Form& w) {
     auto& st = w.st;
     if (st.AnimeMode == True) AnimeGo(w);
     if (st.MusicMode == True && st.MusicIndex < st.MusicCount) {
@@ -63,7 +63,7 @@ void MusicGo_Click(Window& w) {
     if (st.SceneMode == True) SceneListGo(w);
 }
 
-void MusicBack_Click(Window& w) {
+void MusicBack_Click(Form& w) {
     auto& st = w.st;
     if (st.AnimeMode == True) AnimeBack(w);
     if (st.MusicMode == True && st.MusicIndex > 1 && st.MusicIndex <= st.MusicCount) {
@@ -73,14 +73,14 @@ void MusicBack_Click(Window& w) {
     if (st.SceneMode == True) SceneListBack(w);
 }
 
-void MusicPlay_Click(Window& w) {
+void MusicPlay_Click(Form& w) {
     auto& st = w.st;
     if (st.AnimeMode == True) AnimePlay(w);
     if (st.MusicMode == True) playTrack(w);
     if (st.SceneMode == True) StartReplay(w);
 }
 
-void MusicStop_Click(Window& w) {
+void MusicStop_Click(Form& w) {
     auto& st = w.st;
     if (st.AnimeMode == True) AnimeStop(w);
     if (st.MusicMode == True) BgmStop(w);

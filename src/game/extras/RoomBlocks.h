@@ -4,14 +4,14 @@
 // Each room's part of the shared room images; the handlers in MusicRoom.cpp call them in the
 // order animation room, music room, scene list, each only while its room is open.
 namespace teien {
-class Window;
+class Form;
 
-void SceneListGo(Window& w);
-void SceneListBack(Window& w);
+void SceneListGo(Form& w);
+void SceneListBack(Form& w);
 
-void AnimeGo(Window& w);
-void AnimeBack(Window& w);
-void AnimePlay(Window& w);
-void AnimeStop(Window& w);
+void AnimeGo(Form& w);
+void AnimeBack(Form& w);
+void AnimePlay(Form& w);
+void AnimeStop(Form& w);
 
 } // namespace teien

@@ -1,26 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/scenario/FileError.h"
 #include "game/Form.h"
 #include "game/extras/RoomBlocks.h"
 #include "game/extras/Rooms.h"
 #include "game/playback/Sound.h"
-#include "platform/Sjis.h"
 #include "game/scenario/Dispatcher.h"
+#include "game/scenario/FileError.h"
 #include "game/scenario/PageReader.h"
 #include "game/scenario/Records.h"
 #include "game/screens/ModeSelect.h"
+#include "platform/Sjis.h"
 
 namespace teien {
 
 namespace {
-void showTitle(Window& w) {
+void showTitle(Form& w) {
     const int i = w.st.SceneIndex;
     if (i >= 1 && i <= 100) w.Label1.caption = sjis::toUtf8(w.st.SceneTitles[i]);
 }
 } // namespace
 
-void OpenSceneList(Window& w) {
+void OpenSceneList(Form& w) {
     auto& st = w.st;
     const auto count = st.SceneCount;
     const auto titles = st.SceneTitles;
@@ -40,7 +40,7 @@ void OpenSceneList(Window& w) {
     showTitle(w);
 }
 
-void SceneListGo(Window& w) {
+void SceneListGo(Form& w) {
     auto& st = w.st;
     if (st.SceneIndex >= st.SceneCount) return;
     st.SceneNumber = static_cast<std::uint8_t>(st.SceneNumber + 2);
@@ -48,7 +48,7 @@ void SceneListGo(Window& w) {
     showTitle(w);
 }
 
-void SceneListBack(Window& w) {
+void SceneListBack(Form& w) {
     auto& st = w.st;
     if (st.SceneIndex <= 1 || st.SceneIndex > st.SceneCount) return;
     st.SceneNumber = static_cast<std::uint8_t>(st.SceneNumber - 2);
@@ -56,7 +56,7 @@ void SceneListBack(Window& w) {
     showTitle(w);
 }
 
-void StartReplay(Window& w) {
+void StartReplay(Form& w) {
     auto& st = w.st;
     st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = st.TitleMode = False;
     st.GameMode = True;
@@ -83,7 +83,7 @@ void StartReplay(Window& w) {
     st.Loading = False;
 }
 
-void LeaveReplay(Window& w) {
+void LeaveReplay(Form& w) {
     auto& st = w.st;
     if (st.GameMode != True || st.SceneMode != True) return;
     const auto number = st.SceneNumber;

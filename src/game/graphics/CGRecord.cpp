@@ -18,11 +18,11 @@ std::string CGRecordBytes(const GameState& st) {
     return out;
 }
 
-void WriteCGRecord(Window& w) {
+void WriteCGRecord(Form& w) {
     w.writeRecord(w.appPath() + kRecord, CGRecordBytes(w.st));
 }
 
-void ReadCGRecord(Window& w) {
+void ReadCGRecord(Form& w) {
     FieldReader in(w.readGameFile(w.appPath() + kRecord));
     try {
         w.st.CGCount = static_cast<std::int16_t>(in.readNumber(-32768, 32767));
@@ -41,12 +41,12 @@ std::string CGPath(int n, const std::string& numberText, const char* folder) {
     return std::string(GameFolder::kRoot) + folder + pad + numberText + ".jpg";
 }
 
-void MarkCGSeen(Window& w, int n) {
+void MarkCGSeen(Form& w, int n) {
     w.st.CGOpen[n] = True;
     if (n > w.st.CGCount) w.st.CGCount = static_cast<std::int16_t>(std::min(n, 999));
 }
 
-void CGLoad(Window& w, const std::string& numberText) {
+void CGLoad(Form& w, const std::string& numberText) {
     const int n = static_cast<int>(NumberArg(numberText, 1, 999));
     MarkCGSeen(w, n);
     WriteCGRecord(w);

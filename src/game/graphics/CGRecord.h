@@ -5,21 +5,21 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 struct GameState;
 
 // The file's bytes: the count line, then flags 1 to CGCount.
 std::string CGRecordBytes(const GameState& st);
 // Rewrites "cgmode.dat" whole; throws GameError naming the file when it cannot.
-void WriteCGRecord(Window& w);
+void WriteCGRecord(Form& w);
 // Reads "cgmode.dat" into CGCount and CGOpen; throws GameError naming the file and the fault.
-void ReadCGRecord(Window& w);
+void ReadCGRecord(Form& w);
 // The numbered picture: the prefix is chosen by the value n, the number written as text.
 std::string CGPath(int n, const std::string& numberText, const char* folder = "\\data\\");
 // Marks CG n seen. A flag above CGCount would be lost at the next start, so the count grows to
 // cover it (999 at most).
-void MarkCGSeen(Window& w, int n);
+void MarkCGSeen(Form& w, int n);
 // Shows CG numberText in the picture area and records it as seen.
-void CGLoad(Window& w, const std::string& numberText);
+void CGLoad(Form& w, const std::string& numberText);
 
 } // namespace teien

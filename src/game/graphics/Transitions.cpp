@@ -4,8 +4,8 @@
 
 #include "game/Form.h"
 #include "game/graphics/CGRecord.h"
-#include "platform/Blit.h"
 #include "game/scenario/Number.h"
+#include "platform/Blit.h"
 
 namespace teien {
 
@@ -14,7 +14,7 @@ namespace {
 constexpr int kWidth = 640, kHeight = 480;
 enum Kind : std::uint8_t { kNone = 0, kSqueeze = 1, kShrink = 2, kFlip = 3 };
 
-void StartEffect(Window& w, const std::string& numberText, Kind kind) {
+void StartEffect(Form& w, const std::string& numberText, Kind kind) {
     const int n = static_cast<int>(NumberArg(numberText, 1, 999));
     MarkCGSeen(w, n);
     // CG 999 has no successor: the old program failed on the flag for 1000, after setting 999.
@@ -29,14 +29,14 @@ void StartEffect(Window& w, const std::string& numberText, Kind kind) {
     w.loadPicture(w.Master[1], CGPath(n, numberText));
 }
 
-void Finish(Window& w, const QImage& in) {
+void Finish(Form& w, const QImage& in) {
     w.st.EffectKind = kNone;
     bitBlt(w.Picture1.picture, 0, 0, kWidth, kHeight, in, 0, 0);
     w.imgAhead.enabled = true;
     w.imgAhead.visible = true;
 }
 
-void Squeeze(Window& w, const QImage& in, const QImage& out, int s) {
+void Squeeze(Form& w, const QImage& in, const QImage& out, int s) {
     QImage& pic = w.Picture1.picture;
     stretchBlt(pic, 0, 0, kWidth - 32 * s, kHeight, out, 0, 0, kWidth, kHeight);
     stretchBlt(pic, kWidth - 32 * s, 0, 32 * s, kHeight, in, 0, 0, kWidth, kHeight);
@@ -44,7 +44,7 @@ void Squeeze(Window& w, const QImage& in, const QImage& out, int s) {
     if (32 * (s + 1) > kWidth) Finish(w, in);
 }
 
-void Shrink(Window& w, const QImage& in, const QImage& out, int s) {
+void Shrink(Form& w, const QImage& in, const QImage& out, int s) {
     QImage& pic = w.Picture1.picture;
     bitBlt(pic, 0, 0, kWidth, kHeight, in, 0, 0);
     const int width = (100 - 3 * s) * kWidth / 100, height = (100 - 3 * s) * kHeight / 100;
@@ -53,7 +53,7 @@ void Shrink(Window& w, const QImage& in, const QImage& out, int s) {
     if (3 * (s + 1) > 100) Finish(w, in);
 }
 
-void Flip(Window& w, const QImage& in, const QImage& out, int s) {
+void Flip(Form& w, const QImage& in, const QImage& out, int s) {
     QImage& pic = w.Picture1.picture;
     fillBlack(pic, 0, 0, kWidth, kHeight);
     const int t = s + 1;
@@ -80,19 +80,19 @@ void Flip(Window& w, const QImage& in, const QImage& out, int s) {
 
 } // namespace
 
-void EffectA(Window& w, const std::string& numberText) {
+void EffectA(Form& w, const std::string& numberText) {
     StartEffect(w, numberText, kSqueeze);
 }
 
-void EffectB(Window& w, const std::string& numberText) {
+void EffectB(Form& w, const std::string& numberText) {
     StartEffect(w, numberText, kShrink);
 }
 
-void EffectC(Window& w, const std::string& numberText) {
+void EffectC(Form& w, const std::string& numberText) {
     StartEffect(w, numberText, kFlip);
 }
 
-void Timer1_Timer(Window& w) {
+void Timer1_Timer(Form& w) {
     // Stretching is always nearest-neighbour here, so the old per-tick stretch mode has no
     // counterpart. The frame lands in Picture1's own image; the front end repaints it.
     const int front = w.st.EffectFront & 1;
@@ -114,7 +114,7 @@ void Timer1_Timer(Window& w) {
     }
 }
 
-void WireTransitions(Window& w) {
+void WireTransitions(Form& w) {
     w.onTimer[&w.Timer1] = [&w] { Timer1_Timer(w); };
 }
 

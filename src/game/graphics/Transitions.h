@@ -6,21 +6,21 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
 // Squeeze (21 ticks), shrink (34 ticks) and flip (48 ticks). numberText is N, 1 to 998. Each
 // records CGs N and N + 1 as seen, loads them onto the Master surfaces, disables the advance
 // arrow and returns; a transition already running is replaced. Throws GameError on a bad
 // number, an unwritable record or a missing picture.
-void EffectA(Window& w, const std::string& numberText);
-void EffectB(Window& w, const std::string& numberText);
-void EffectC(Window& w, const std::string& numberText);
+void EffectA(Form& w, const std::string& numberText);
+void EffectB(Form& w, const std::string& numberText);
+void EffectC(Form& w, const std::string& numberText);
 
 // One frame of the running transition, if any; the last one shows the incoming picture whole
 // and brings the advance arrow back.
-void Timer1_Timer(Window& w);
+void Timer1_Timer(Form& w);
 
 // Makes Timer1 draw the transitions.
-void WireTransitions(Window& w);
+void WireTransitions(Form& w);
 
 } // namespace teien

@@ -6,7 +6,7 @@
 
 namespace teien {
 
-void PlayVideo(Window& w, const std::string& path) {
+void PlayVideo(Form& w, const std::string& path) {
     auto& m = w.MMControl1;
     m.setCommand("Close");
     m.setDeviceType("mpegvideo");
@@ -18,11 +18,11 @@ void PlayVideo(Window& w, const std::string& path) {
     m.setCommand("Play");
 }
 
-void AVILoad(Window& w, const std::string& name) {
+void AVILoad(Form& w, const std::string& name) {
     PlayVideo(w, w.appPath() + "\\" + name);
 }
 
-void Timer3_Timer(Window& w) {
+void Timer3_Timer(Form& w) {
     if (w.MMControl1.mode() == MultimediaControl::kModeStopped) {
         w.MMControl1.setCommand("Prev");
         w.MMControl1.setCommand("play");

@@ -5,13 +5,13 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
 // Opens and plays a video; path is the game path of the file.
-void PlayVideo(Window& w, const std::string& path);
+void PlayVideo(Form& w, const std::string& path);
 // The scenario's video: the program's folder, a backslash and the name.
-void AVILoad(Window& w, const std::string& name);
+void AVILoad(Form& w, const std::string& name);
 // Restarts a looping video whenever it has stopped.
-void Timer3_Timer(Window& w);
+void Timer3_Timer(Form& w);
 
 } // namespace teien

@@ -8,33 +8,33 @@
 
 namespace teien {
 
-void SEStop(Window& w) {
+void SEStop(Form& w) {
     w.sndPlaySound(nullptr, 1);
 }
 
-void SoundSE(Window& w, const std::string& name) {
+void SoundSE(Form& w, const std::string& name) {
     SEStop(w);
     const std::string path = w.appPath() + "\\" + name;
     w.sndPlaySound(&path, 1);
 }
 
-void SoundSELoop(Window& w, const std::string& name) {
+void SoundSELoop(Form& w, const std::string& name) {
     SEStop(w);
     const std::string path = w.appPath() + "\\" + name;
     w.sndPlaySound(&path, 9);
 }
 
-std::string MciSend(Window& w, const std::string& command) {
+std::string MciSend(Form& w, const std::string& command) {
     std::string reply = w.mciSendString(command);
     if (QString::fromStdString(command.substr(0, 6)).toLower() == "status") return reply;
     return {};
 }
 
-void SoundBGM(Window& w, const std::string& name) {
+void SoundBGM(Form& w, const std::string& name) {
     BgmPlayOnce(w, w.appPath() + "\\" + name);
 }
 
-void BgmPlayOnce(Window& w, const std::string& path) {
+void BgmPlayOnce(Form& w, const std::string& path) {
     if (w.st.MidiOpen == True) {
         MciSend(w, "Stop MIDI1");
         MciSend(w, "Close MIDI1");
@@ -48,12 +48,12 @@ void BgmPlayOnce(Window& w, const std::string& path) {
     MciSend(w, "Play MIDI1");
 }
 
-void SoundBGMLoop(Window& w, const std::string& name) {
+void SoundBGMLoop(Form& w, const std::string& name) {
     BgmStop(w);
     BgmStart(w, w.appPath() + "\\" + name);
 }
 
-void BgmStart(Window& w, const std::string& path) {
+void BgmStart(Form& w, const std::string& path) {
     w.st.MidiOpen = True;
     w.playing.music = path;
     w.playing.musicLoops = true;
@@ -67,14 +67,14 @@ void BgmStart(Window& w, const std::string& path) {
     MciSend(w, "Play MIDI1 from 0 notify");
 }
 
-void BgmStop(Window& w) {
+void BgmStop(Form& w) {
     if (w.st.MidiOpen != True) return;
     w.playing.music.clear();
     MciSend(w, "Stop MIDI1");
     MciSend(w, "Close MIDI1");
 }
 
-void BgmTrackEnded(Window& w) {
+void BgmTrackEnded(Form& w) {
     if (w.st.MidiOpen != True) return;
     const std::string mode = MciSend(w, "Status MIDI1 mode");
     if (QString::fromStdString(mode.substr(0, 7)).toLower() == "stopped")

@@ -5,22 +5,22 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
-void SoundSE(Window& w, const std::string& name);
-void SoundSELoop(Window& w, const std::string& name);
-void SEStop(Window& w);
+void SoundSE(Form& w, const std::string& name);
+void SoundSELoop(Form& w, const std::string& name);
+void SEStop(Form& w);
 
-std::string MciSend(Window& w, const std::string& command);
-void SoundBGM(Window& w, const std::string& name);
+std::string MciSend(Form& w, const std::string& command);
+void SoundBGM(Form& w, const std::string& name);
 // Plays the song at a game path once, closing the one open before.
-void BgmPlayOnce(Window& w, const std::string& path);
-void SoundBGMLoop(Window& w, const std::string& name);
+void BgmPlayOnce(Form& w, const std::string& path);
+void SoundBGMLoop(Form& w, const std::string& name);
 // The looping start. It returns at once: the restart of a finished track is the device's
 // end-of-track event (BgmTrackEnded), so its callers must do nothing after it.
-void BgmStart(Window& w, const std::string& path);
-void BgmStop(Window& w);
+void BgmStart(Form& w, const std::string& path);
+void BgmStop(Form& w);
 // What the old poll loop did when it found the alias stopped.
-void BgmTrackEnded(Window& w);
+void BgmTrackEnded(Form& w);
 
 } // namespace teien

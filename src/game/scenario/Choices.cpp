@@ -2,18 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/scenario/Choices.h"
 
-#include "game/scenario/FileError.h"
 #include "game/Form.h"
-#include "platform/Sjis.h"
+#include "game/scenario/FileError.h"
 #include "game/scenario/PageReader.h"
+#include "platform/Sjis.h"
 
 namespace teien {
 
-bool LabelJump(Window& w, const std::string& target) {
+bool LabelJump(Form& w, const std::string& target) {
     return SeekLabel(w, target);
 }
 
-void SelectShow(Window& w) {
+void SelectShow(Form& w) {
     w.beep();
     w.imgAhead.visible = w.imgAhead.enabled = false;
     for (int i = 0; i < 2; ++i) {
@@ -29,7 +29,7 @@ void SelectShow(Window& w) {
     w.scenario->readLine();
 }
 
-void ChoiceClick(Window& w, int index) {
+void ChoiceClick(Form& w, int index) {
     if (w.st.Loading == True) return;
     w.lblSel[0].caption.clear();
     w.lblSel[1].caption.clear();

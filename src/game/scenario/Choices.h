@@ -5,13 +5,13 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
 // Rewinds and searches from the top for the label line; true when found, the reading position
 // then after it. Not found: the position stays at the end of the file.
-bool LabelJump(Window& w, const std::string& target);
-void SelectShow(Window& w);
+bool LabelJump(Form& w, const std::string& target);
+void SelectShow(Form& w);
 // imgSel_Click and lblSel_Click.
-void ChoiceClick(Window& w, int index);
+void ChoiceClick(Form& w, int index);
 
 } // namespace teien

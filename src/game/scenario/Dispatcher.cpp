@@ -5,22 +5,22 @@
 #include "game/Form.h"
 #include "game/graphics/CGRecord.h"
 #include "game/graphics/Transitions.h"
-#include "game/playback/Sound.h"
 #include "game/playback/Movie.h"
-#include "platform/Sjis.h"
+#include "game/playback/Sound.h"
 #include "game/scenario/Choices.h"
 #include "game/scenario/Records.h"
+#include "platform/Sjis.h"
 
 namespace teien {
 
 namespace {
-void closeVideo(Window& w) {
+void closeVideo(Form& w) {
     w.MMControl1.setCommand("Close");
     w.MMControl1.setCommand("stop");
 }
 } // namespace
 
-Next CommandDeal(Window& w, const std::string& text) {
+Next CommandDeal(Form& w, const std::string& text) {
     if (text.empty()) return Next::Stop; // the page end
     const std::string letter = text.substr(0, sjis::charOffset(text, 1));
     const std::string arg = text.substr(sjis::charOffset(text, 2));

@@ -7,9 +7,9 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
 // text: the command line without its leading full stop (CP932 bytes).
-Next CommandDeal(Window& w, const std::string& text);
+Next CommandDeal(Form& w, const std::string& text);
 
 } // namespace teien

@@ -7,7 +7,7 @@
 
 namespace teien {
 
-void FileErrorStop(Window& w, const std::string& description) {
+void FileErrorStop(Form& w, const std::string& description) {
     w.messageBox("ファイルエラー", description);
     CloseScenario(w);
     w.endProgram();

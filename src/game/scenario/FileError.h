@@ -4,10 +4,10 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
 // The end of every failure on the road of a page read: the "ファイルエラー" box, the scenario
 // file closed, the program ended at once.
-[[noreturn]] void FileErrorStop(Window& w, const std::string& description);
+[[noreturn]] void FileErrorStop(Form& w, const std::string& description);
 
 } // namespace teien

@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/scenario/PageReader.h"
 
-#include "game/scenario/FileError.h"
 #include "game/Form.h"
-#include "platform/Sjis.h"
 #include "game/scenario/Dispatcher.h"
+#include "game/scenario/FileError.h"
 #include "game/scenario/Number.h"
 #include "game/scenario/ScenarioIndex.h"
+#include "platform/Sjis.h"
 
 #include <algorithm>
 #include <map>
@@ -16,7 +16,7 @@
 namespace teien {
 
 namespace {
-std::shared_ptr<const ScenarioSource> sourceOfOpen(const Window& w) {
+std::shared_ptr<const ScenarioSource> sourceOfOpen(const Form& w) {
     if (!w.scenario) return nullptr;
     auto source = w.scenarioSource.lock();
     // A reader put in place some other way has bytes of its own, which the index does not
@@ -25,16 +25,16 @@ std::shared_ptr<const ScenarioSource> sourceOfOpen(const Window& w) {
     return source;
 }
 
-void requireOpen(const Window& w) {
+void requireOpen(const Form& w) {
     if (!w.scenario) throw GameError("ファイル番号が正しくありません。");
 }
 
-void seekTo(Window& w, std::optional<std::size_t> at) {
+void seekTo(Form& w, std::optional<std::size_t> at) {
     w.scenario->seek(at ? *at : w.scenario->bytes().size());
 }
 } // namespace
 
-void OpenScenario(Window& w) {
+void OpenScenario(Form& w) {
     const std::string gamePath = w.appPath() + "\\datafile";
     const auto file = w.existingFile(gamePath);
     std::shared_ptr<const ScenarioSource> source;
@@ -48,11 +48,11 @@ void OpenScenario(Window& w) {
     w.notifyScenarioOpened();
 }
 
-void CloseScenario(Window& w) {
+void CloseScenario(Form& w) {
     w.scenario.reset();
 }
 
-bool SeekLabel(Window& w, const std::string& target) {
+bool SeekLabel(Form& w, const std::string& target) {
     requireOpen(w);
     if (auto source = sourceOfOpen(w)) {
         const auto at = source->index().label(target);
@@ -68,7 +68,7 @@ bool SeekLabel(Window& w, const std::string& target) {
     return false;
 }
 
-bool SeekSavePoint(Window& w, const std::string& key) {
+bool SeekSavePoint(Form& w, const std::string& key) {
     requireOpen(w);
     if (auto source = sourceOfOpen(w)) {
         const auto at = source->index().savePoint(key);
@@ -83,7 +83,7 @@ bool SeekSavePoint(Window& w, const std::string& key) {
     return false;
 }
 
-Next ReadPage(Window& w) {
+Next ReadPage(Form& w) {
     w.txtTell.caption.clear();
     while (w.scenario && !w.scenario->atEnd()) {
         const std::size_t offset = w.scenario->position();
@@ -121,7 +121,7 @@ std::string landingLine(const LineReader& r, std::size_t pos) {
 // Nothing a continuing command does changes what later commands do, except the video loop
 // switch; so landing twice after a jump back at one place with the switch set the same way
 // would repeat for ever, where the old program hung. It is reported instead.
-void readOn(Window& w) {
+void readOn(Form& w) {
     std::set<std::pair<std::size_t, bool>> landings;
     for (;;) {
         const std::size_t before = w.scenario ? w.scenario->position() : 0;
@@ -134,7 +134,7 @@ void readOn(Window& w) {
 }
 } // namespace
 
-void PageRead(Window& w) {
+void PageRead(Form& w) {
     // The old program failed here with a bad file number; a transition that finishes after the
     // story ended shows the arrow on the title screen, inviting exactly this click.
     if (!w.scenario) return;
@@ -145,7 +145,7 @@ void PageRead(Window& w) {
     }
 }
 
-Resume LoadPart(Window& w) {
+Resume LoadPart(Form& w) {
     try {
         OpenScenario(w);
         if (SeekSavePoint(w, "p " + std::to_string(w.st.SavePoint))) {
@@ -161,7 +161,7 @@ Resume LoadPart(Window& w) {
     }
 }
 
-void SaveDeal(Window& w, const std::string& text) {
+void SaveDeal(Form& w, const std::string& text) {
     w.st.SavePoint = static_cast<std::int16_t>(NumberArg(text, -32768, 32767));
 }
 

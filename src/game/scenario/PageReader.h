@@ -5,20 +5,20 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
 // What a command leaves the reader to do.
 enum class Next { Stop, Continue };
 
 // imgAhead_Click: reads pages until a command stops. Every failure on the way ends in
 // FileErrorStop. With no scenario file open it does nothing.
-void PageRead(Window& w);
+void PageRead(Form& w);
 // One page: text lines up to the next command, which it carries out.
-Next ReadPage(Window& w);
+Next ReadPage(Form& w);
 // Opens "datafile" from the game folder afresh (throws GameError naming it).
-void OpenScenario(Window& w);
+void OpenScenario(Form& w);
 // Closes "datafile" if it is open.
-void CloseScenario(Window& w);
+void CloseScenario(Form& w);
 enum class Resume {
     AtSavePoint,  // read on from after it
     FromTheStart, // a save made before the story's first save point: at the first line
@@ -27,14 +27,14 @@ enum class Resume {
 };
 // Reopens the scenario and resumes after the save point SavePoint. A save point 0 the
 // scenario has no line for leaves it at its first line, for the story to start as a new game.
-Resume LoadPart(Window& w);
-void SaveDeal(Window& w, const std::string& text);
+Resume LoadPart(Form& w);
+void SaveDeal(Form& w, const std::string& text);
 
 // Moves the open scenario to just after the first line "." + target from the top (a label or
 // a scene mark "h N"), exactly as a scan from the top would; when there is none, to its end.
 // Throws GameError when no scenario is open.
-bool SeekLabel(Window& w, const std::string& target);
+bool SeekLabel(Form& w, const std::string& target);
 // The same for the first line whose text from its second character is key ("p N").
-bool SeekSavePoint(Window& w, const std::string& key);
+bool SeekSavePoint(Form& w, const std::string& key);
 
 } // namespace teien

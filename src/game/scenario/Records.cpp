@@ -3,9 +3,9 @@
 #include "game/scenario/Records.h"
 
 #include "game/Form.h"
-#include "platform/Sjis.h"
 #include "game/scenario/Dispatcher.h"
 #include "game/scenario/Number.h"
+#include "platform/Sjis.h"
 
 #include <cmath>
 
@@ -16,14 +16,14 @@ const char* kEndList = "\\endlist.dat";
 const char* kSceneList = "\\Scenelist.dat";
 } // namespace
 
-std::string EndListBytes(const Window& w) {
+std::string EndListBytes(const Form& w) {
     std::string out = std::to_string(w.st.ExtraCount) + "\r\n";
     for (int j = 1; j <= w.st.ExtraCount && j <= 4; ++j)
         out += std::to_string(w.st.ExtraOpen[j]) + "\r\n";
     return out;
 }
 
-void ReadEndList(Window& w) {
+void ReadEndList(Form& w) {
     FieldReader in(w.readGameFile(w.appPath() + kEndList));
     try {
         int count = static_cast<int>(in.readNumber(0, 255));
@@ -35,7 +35,7 @@ void ReadEndList(Window& w) {
     }
 }
 
-void Finish(Window& w, const std::string& text) {
+void Finish(Form& w, const std::string& text) {
     const auto k = static_cast<int>(NumberArg(text, 1, 4));
     w.st.ExtraOpen[k] = 1;
     // An unlock above the count would be lost at the next start.
@@ -43,7 +43,7 @@ void Finish(Window& w, const std::string& text) {
     w.writeRecord(w.appPath() + kEndList, EndListBytes(w));
 }
 
-void ReadSceneList(Window& w) {
+void ReadSceneList(Form& w) {
     FieldReader in(w.readGameFile(w.appPath() + kSceneList));
     try {
         w.st.SceneCount = static_cast<std::int16_t>(in.readNumber(1, 100));
@@ -63,7 +63,7 @@ void ReadSceneList(Window& w) {
     }
 }
 
-bool Check(Window& w, const std::string& text) {
+bool Check(Form& w, const std::string& text) {
     double x = 0;
     if (!IsNumber(text, &x)) throw GameError("型が一致しません。(\"" + sjis::toUtf8(text) + "\")");
     if (x != w.st.SceneNumber + 1) return false;

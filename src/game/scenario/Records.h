@@ -5,17 +5,17 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
-std::string EndListBytes(const Window& w);
+std::string EndListBytes(const Form& w);
 // Reads "endlist.dat" into ExtraCount and ExtraOpen; a count above 4 is clamped and the
 // entries beyond it ignored. Throws GameError naming the file and the fault.
-void ReadEndList(Window& w);
+void ReadEndList(Form& w);
 // ".f": unlocks extra 1 to 4 and rewrites "endlist.dat".
-void Finish(Window& w, const std::string& text);
+void Finish(Form& w, const std::string& text);
 // Reads "Scenelist.dat" into SceneCount and SceneTitles (GameError naming the file).
-void ReadSceneList(Window& w);
+void ReadSceneList(Form& w);
 // ".h" during a replay: true when this mark ended the replay.
-bool Check(Window& w, const std::string& text);
+bool Check(Form& w, const std::string& text);
 
 } // namespace teien

@@ -13,13 +13,13 @@
 
 namespace teien {
 
-void OpenLoadScreen(Window& w) {
+void OpenLoadScreen(Form& w) {
     w.st.TitleMode = w.st.GameMode = False;
     w.st.LoadMode = True;
     ModeSelect(w);
 }
 
-void EndImage_Click(Window& w) {
+void EndImage_Click(Form& w) {
     auto& st = w.st;
     if (st.LoadMode == True) {
         st.GalleryMode = st.SceneMode = st.MusicMode = st.GameMode = st.LoadMode = False;
@@ -33,7 +33,7 @@ void EndImage_Click(Window& w) {
     w.endProgram();
 }
 
-void LoadSlot(Window& w, int slot) {
+void LoadSlot(Form& w, int slot) {
     // Checked first, so an empty slot leaves the story, music and pictures as they were.
     const auto savePoint = ReadSlot(w, slot);
     if (!savePoint) {

@@ -14,23 +14,23 @@ void show(Control& c, bool on) {
     c.visible = c.enabled = on;
 }
 
-void extrasButtons(Window& w, bool on) {
+void extrasButtons(Form& w, bool on) {
     for (Control* c :
          {&w.SystemBack, &w.CGGo, &w.CGBack, &w.MusicGo, &w.MusicStop, &w.MusicBack, &w.MusicPlay})
         show(*c, on);
 }
 
-void hideVideo(Window& w) {
+void hideVideo(Form& w) {
     w.enableTimer(w.Timer3, false); // the loop would open it again
     if (w.MMControl1.mode() != MultimediaControl::kModeNotOpen) w.MMControl1.setCommand("Close");
 }
 
-std::array<Control*, 7> titleButtons(Window& w) {
+std::array<Control*, 7> titleButtons(Form& w) {
     return {&w.NewGameImage, &w.LoadGameImage, &w.CGImage, &w.SceneImage,
             &w.MusicImage,   &w.AnimeImage,    &w.EndImage};
 }
 
-void titleLayout(Window& w) {
+void titleLayout(Form& w) {
     show(w.Label2, false);
     w.Shape1.visible = false;
     w.loadPictureOrKeep(w.Picture1, w.appPath() + cp("\\Data\\題名.jpg"));
@@ -63,14 +63,14 @@ void titleLayout(Window& w) {
     StartTitleTheme(w);
 }
 
-void storyLayout(Window& w) {
+void storyLayout(Form& w) {
     w.SystemMenu.enabled = true;
     for (Control* c : titleButtons(w))
         show(*c, false);
     extrasButtons(w, false);
 }
 
-void loadLayout(Window& w) {
+void loadLayout(Form& w) {
     const char* pictures[] = {"\\Data\\load1.bmp", "\\Data\\load2.bmp", "\\Data\\load3.bmp",
                               "\\Data\\load4.bmp", "\\Data\\load5.bmp", "\\Data\\load6.bmp",
                               "\\Data\\back.bmp"};
@@ -81,7 +81,7 @@ void loadLayout(Window& w) {
         show(*c, false);
 }
 
-void extraLayout(Window& w, bool gallery, bool music, bool scene) {
+void extraLayout(Form& w, bool gallery, bool music, bool scene) {
     for (Control* c : titleButtons(w))
         show(*c, false);
     show(w.SystemBack, true);
@@ -110,11 +110,11 @@ void extraLayout(Window& w, bool gallery, bool music, bool scene) {
 
 } // namespace
 
-std::string TitleTheme(const Window& w) {
+std::string TitleTheme(const Form& w) {
     return w.appPath() + cp("\\midi\\ソウマのテーマ.mid");
 }
 
-void StartTitleTheme(Window& w) {
+void StartTitleTheme(Form& w) {
     try {
         BgmStart(w, TitleTheme(w));
     } catch (const GameError& e) {
@@ -122,7 +122,7 @@ void StartTitleTheme(Window& w) {
     }
 }
 
-void ModeSelect(Window& w) {
+void ModeSelect(Form& w) {
     const auto& st = w.st;
     // A video belongs to the story that played it: no other screen is laid out under its frames.
     if (st.TitleMode == True || st.GameMode != True) hideVideo(w);
@@ -142,7 +142,7 @@ void ModeSelect(Window& w) {
         extraLayout(w, false, false, false);
 }
 
-void EnterStory(Window& w) {
+void EnterStory(Form& w) {
     auto& st = w.st;
     if (st.AnimeMode == True) {
         w.MMControl1.setCommand("Stop");
@@ -159,7 +159,7 @@ void EnterStory(Window& w) {
     ModeSelect(w);
 }
 
-void EndStory(Window& w) {
+void EndStory(Form& w) {
     w.imgAhead.visible = false;
     CloseScenario(w);
     SEStop(w);

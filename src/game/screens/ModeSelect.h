@@ -5,21 +5,21 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
 // Lays the window out for the first mode flag set: title, story, load screen, gallery, music
 // room, scene replay, animation room.
-void ModeSelect(Window& w);
+void ModeSelect(Form& w);
 // The story's mode flags and layout, from whatever screen is shown, as the title's new game
 // sets them; what an extra leaves up goes with it (the gallery's page number and frame, the
 // animation room's video).
-void EnterStory(Window& w);
+void EnterStory(Form& w);
 // The game path of the title theme, which every title screen plays.
-std::string TitleTheme(const Window& w);
+std::string TitleTheme(const Form& w);
 // The title theme. A theme that cannot be played leaves the title silent, with a warning.
-void StartTitleTheme(Window& w);
+void StartTitleTheme(Form& w);
 
 // The end of the story: back to the title screen.
-void EndStory(Window& w);
+void EndStory(Form& w);
 
 } // namespace teien

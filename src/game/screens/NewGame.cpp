@@ -2,16 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/screens/NewGame.h"
 
-#include "game/scenario/FileError.h"
 #include "game/Form.h"
 #include "game/playback/Sound.h"
+#include "game/scenario/FileError.h"
 #include "game/scenario/PageReader.h"
 #include "game/screens/ModeSelect.h"
 
 namespace teien {
 
 namespace {
-void openAndReadFirstPage(Window& w) {
+void openAndReadFirstPage(Form& w) {
     w.txtTell.visible = false;
     try {
         OpenScenario(w);
@@ -22,7 +22,7 @@ void openAndReadFirstPage(Window& w) {
 }
 } // namespace
 
-void NewGameFromTitle(Window& w) {
+void NewGameFromTitle(Form& w) {
     auto& st = w.st;
     st.GalleryMode = st.SceneMode = st.MusicMode = st.LoadMode = st.TitleMode = False;
     st.GameMode = True;
@@ -33,7 +33,7 @@ void NewGameFromTitle(Window& w) {
     openAndReadFirstPage(w);
 }
 
-void NewGame_Click(Window& w) {
+void NewGame_Click(Form& w) {
     for (auto& m : w.imgSel)
         m.visible = m.enabled = false;
     CloseScenario(w);

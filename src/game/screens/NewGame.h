@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 namespace teien {
-class Window;
+class Form;
 // The title button's new game (outside the load screen).
-void NewGameFromTitle(Window& w);
+void NewGameFromTitle(Form& w);
 // "システム" › "ニューゲーム".
-void NewGame_Click(Window& w);
+void NewGame_Click(Form& w);
 } // namespace teien

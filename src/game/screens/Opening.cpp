@@ -23,7 +23,7 @@ std::string spaces(int n) {
 
 // Reads one record with read(); a missing file leaves reset()'s empty state.
 template <class Read, class Reset>
-void readRecord(Window& w, const char* name, Read read, Reset reset) {
+void readRecord(Form& w, const char* name, Read read, Reset reset) {
     const std::string path = w.appPath() + "\\" + name;
     auto file = w.folder.find(path);
     if (file.empty()) {
@@ -44,7 +44,7 @@ void readRecord(Window& w, const char* name, Read read, Reset reset) {
 
 } // namespace
 
-void ReadProgressRecords(Window& w) {
+void ReadProgressRecords(Form& w) {
     auto& st = w.st;
     readRecord(
         w, "cgmode.dat", [&] { ReadCGRecord(w); },
@@ -60,7 +60,7 @@ void ReadProgressRecords(Window& w) {
         });
 }
 
-void Timer2_Timer(Window& w) {
+void Timer2_Timer(Form& w) {
     auto& st = w.st;
     if (st.TitleMode != True || st.Opening != True) return;
     ++st.Counter;

@@ -3,8 +3,8 @@
 #include "game/screens/SaveSlots.h"
 
 #include "game/Form.h"
-#include "platform/Sjis.h"
 #include "game/scenario/ScenarioIndex.h"
+#include "platform/Sjis.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -15,7 +15,7 @@ std::string SaveBytes(int savePoint) {
     return std::string(savePoint < 0 ? "-" : " ") + std::to_string(std::abs(savePoint)) + " \r\n";
 }
 
-void SaveSlot(Window& w, int slot) {
+void SaveSlot(Form& w, int slot) {
     try {
         w.writeRecord(w.appPath() + "\\save" + std::to_string(slot) + ".dat",
                       SaveBytes(w.st.SavePoint));
@@ -25,7 +25,7 @@ void SaveSlot(Window& w, int slot) {
 }
 
 namespace {
-std::string slotPath(const Window& w, int slot) {
+std::string slotPath(const Form& w, int slot) {
     return w.appPath() + "\\save" + std::to_string(slot) + ".dat";
 }
 
@@ -44,7 +44,7 @@ std::string resumeLine(const ScenarioSource& source, std::size_t from) {
 }
 } // namespace
 
-std::optional<std::int16_t> ReadSlot(Window& w, int slot) {
+std::optional<std::int16_t> ReadSlot(Form& w, int slot) {
     const std::string path = slotPath(w, slot);
     if (w.folder.find(path).empty()) return std::nullopt;
     try {
@@ -58,7 +58,7 @@ std::optional<std::int16_t> ReadSlot(Window& w, int slot) {
     }
 }
 
-SlotInfo DescribeSlot(Window& w, int slot) {
+SlotInfo DescribeSlot(Form& w, int slot) {
     SlotInfo info;
     const auto savePoint = ReadSlot(w, slot);
     if (!savePoint) return info;

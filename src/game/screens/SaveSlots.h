@@ -7,13 +7,13 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 // The bytes of a save file for a save point.
 std::string SaveBytes(int savePoint);
 // "セーブ１" to "セーブ６". A save that cannot be written is reported; the game goes on.
-void SaveSlot(Window& w, int slot);
+void SaveSlot(Form& w, int slot);
 // The save point in slot 1 to 6, or nothing when the slot holds no save.
-std::optional<std::int16_t> ReadSlot(Window& w, int slot);
+std::optional<std::int16_t> ReadSlot(Form& w, int slot);
 
 // What a slot holds, for a list of saves, found without loading it.
 struct SlotInfo {
@@ -23,5 +23,5 @@ struct SlotInfo {
     bool found = false; // the scenario has the save point (or the story starts afresh)
     std::string line;   // the first text line where loading resumes (UTF-8)
 };
-SlotInfo DescribeSlot(Window& w, int slot);
+SlotInfo DescribeSlot(Form& w, int slot);
 } // namespace teien

@@ -2,19 +2,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/screens/Startup.h"
 
-#include "game/SoundSettings.h"
 #include "game/Form.h"
+#include "game/SoundSettings.h"
 #include "game/playback/Sound.h"
 #include "game/scenario/PageReader.h"
 #include "game/screens/ModeSelect.h"
 
 namespace teien {
 
-std::string OpeningPicture(const Window& w) {
+std::string OpeningPicture(const Form& w) {
     return w.appPath() + cp("\\Data\\題字.jpg");
 }
 
-void Form_Load(Window& w) {
+void Form_Load(Form& w) {
     w.st.EffectKind = 0;
     w.st.SceneNumber = 1;
     w.st.Counter = 0;
@@ -28,14 +28,14 @@ void Form_Load(Window& w) {
     w.media.mci().renderAhead(TitleTheme(w));
 }
 
-void Form_Unload(Window& w) {
+void Form_Unload(Form& w) {
     SEStop(w);
     if (w.st.MidiOpen == True) BgmStop(w);
     CloseScenario(w);
     w.endProgram();
 }
 
-void EndMenu_Click(Window& w) {
+void EndMenu_Click(Form& w) {
     SEStop(w);
     w.mciSendString("Close MIDI1");
     CloseScenario(w);

@@ -5,12 +5,12 @@
 #include <string>
 
 namespace teien {
-class Window;
+class Form;
 
-void Form_Load(Window& w);
+void Form_Load(Form& w);
 // The picture Form_Load shows first.
-std::string OpeningPicture(const Window& w);
-void Form_Unload(Window& w);
-void EndMenu_Click(Window& w);
+std::string OpeningPicture(const Form& w);
+void Form_Unload(Form& w);
+void EndMenu_Click(Form& w);
 
 } // namespace teien

@@ -11,7 +11,7 @@ namespace teien {
 
 namespace {
 
-QImage gamePicture(const Window& w, const std::string& gamePath) {
+QImage gamePicture(const Form& w, const std::string& gamePath) {
     const std::filesystem::path file = w.folder.find(gamePath);
     if (file.empty()) return {};
     try {
@@ -26,7 +26,7 @@ QImage gamePicture(const Window& w, const std::string& gamePath) {
 
 } // namespace
 
-void DrawTitleButtonsFromGame(Window& w) {
+void DrawTitleButtonsFromGame(Form& w) {
     const struct {
         std::vector<Control*> buttons;
         const char* picture;

@@ -245,7 +245,7 @@ class TransitionTest : public ::testing::Test {
     GameFolder folder_;
     TraceHost host_;
     SilentMedia media_;
-    Window w_;
+    Form w_;
 };
 
 std::vector<Piece> flipBands(int t, int in, int out) {
@@ -423,7 +423,7 @@ TEST_F(TransitionTest, FlipLastBandReadsBeyondTheRightEdgeAsBlack) {
 
 TEST_F(TransitionTest, EachKindFinishesWithTheIncomingPictureAndTheArrow) {
     struct Case {
-        void (*start)(Window&, const std::string&);
+        void (*start)(Form&, const std::string&);
         int ticks;
     } cases[] = {{EffectA, 21}, {EffectB, 34}, {EffectC, 48}};
     for (const auto& c : cases) {
