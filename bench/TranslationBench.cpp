@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Translation packs: a long game's pack loaded as at the start, and one translated page laid
 // out in the text window as each page shown is.
+#include "game/Design.h"
 #include "game/Form.h"
 #include "translation/Pack.h"
 #include "translation/Translation.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The record and list files, read field by field as the player reads them.
 #include "check/Context.h"
-#include "game/scenario/Number.h"
+#include "game/Number.h"
 #include "platform/Sjis.h"
 #include "platform/TextReader.h"
 

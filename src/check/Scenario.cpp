@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario "datafile", read in sequence as the page reader meets it.
 #include "check/Context.h"
+#include "game/Number.h"
 #include "game/graphics/CGRecord.h"
-#include "game/scenario/Number.h"
 #include "platform/Sjis.h"
 #include "platform/TextReader.h"
 

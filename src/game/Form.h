@@ -5,7 +5,6 @@
 // services its handlers call. Handlers live in their subsystem's folder as free functions on
 // Form&; this class only owns the state and routes events to them.
 #include "game/AboutForm.h"
-#include "game/Design.h"
 #include "game/GameError.h"
 #include "game/GameObserver.h"
 #include "game/GameState.h"

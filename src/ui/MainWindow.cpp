@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainWindow.h"
 
+#include "game/Design.h"
 #include "game/screens/Startup.h"
 #include "platform/DesignArt.h"
 #include "platform/Render.h"

@@ -4,6 +4,7 @@
 // fullscreen, the clipboard and the screenshot at the window's scale.
 #include "ui/MainWindow.h"
 
+#include "game/Design.h"
 #include "platform/Render.h"
 #include "translation/Packs.h"
 #include "ui/GameView.h"

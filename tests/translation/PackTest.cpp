@@ -4,6 +4,7 @@
 // kept per game, what --check finds in one, and how translated lines break.
 #include "translation/Pack.h"
 #include "check/Checker.h"
+#include "game/Design.h"
 #include "game/Form.h"
 #include "platform/Render.h"
 #include "platform/Sjis.h"

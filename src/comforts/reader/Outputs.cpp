@@ -5,6 +5,7 @@
 
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"
+#include "game/Design.h"
 #include "game/Form.h"
 #include "library/UserFolders.h"
 #include "platform/Escape.h"

@@ -3,6 +3,7 @@
 // The player's own quick and automatic saves, and the game's six slots beside them.
 #include "comforts/PlainText.h"
 #include "comforts/reader/Context.h"
+#include "game/Design.h"
 #include "game/Form.h"
 #include "game/scenario/PageReader.h"
 #include "game/scenario/ScenarioIndex.h"

@@ -3,7 +3,7 @@
 #include "game/extras/Lists.h"
 
 #include "game/Form.h"
-#include "game/scenario/Number.h"
+#include "game/Number.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include "game/graphics/CGRecord.h"
 
 #include "game/Form.h"
-#include "game/scenario/Number.h"
+#include "game/Number.h"
 
 namespace teien {
 

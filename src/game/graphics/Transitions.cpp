@@ -3,8 +3,8 @@
 #include "game/graphics/Transitions.h"
 
 #include "game/Form.h"
+#include "game/Number.h"
 #include "game/graphics/CGRecord.h"
-#include "game/scenario/Number.h"
 #include "platform/Blit.h"
 
 namespace teien {

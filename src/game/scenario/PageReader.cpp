@@ -3,9 +3,9 @@
 #include "game/scenario/PageReader.h"
 
 #include "game/Form.h"
+#include "game/Number.h"
 #include "game/scenario/Dispatcher.h"
 #include "game/scenario/FileError.h"
-#include "game/scenario/Number.h"
 #include "game/scenario/ScenarioIndex.h"
 #include "platform/Sjis.h"
 

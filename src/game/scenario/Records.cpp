@@ -3,8 +3,8 @@
 #include "game/scenario/Records.h"
 
 #include "game/Form.h"
+#include "game/Number.h"
 #include "game/scenario/Dispatcher.h"
-#include "game/scenario/Number.h"
 #include "platform/Sjis.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "game/scenario/Number.h"
+#include "game/Number.h"
 
 #include "game/Form.h"
 #include "platform/Sjis.h"
