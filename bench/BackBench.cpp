@@ -4,7 +4,7 @@
 // quick save with its picture, and a ring of two hundred snapshots.
 #include "BenchGame.h"
 
-#include "comforts/Reader.h"
+#include "comforts/Comforts.h"
 #include "comforts/Snapshot.h"
 #include "session/ScriptRunner.h"
 
@@ -92,7 +92,7 @@ static void GoBackOnePage(benchmark::State& state) {
     Run run(kToSky);
     if (!run.ok) state.SkipWithError("the story did not reach the hill");
     ScriptRunner& runner = *run.runner;
-    comforts::Reader& reader = runner.reader();
+    comforts::Comforts& reader = runner.reader();
     const Form& w = runner.window();
     const std::string sky = w.Picture1.picturePath, song = w.playing.music;
     if (!sky.ends_with("008.jpg")) state.SkipWithError("the story did not reach the hill");
@@ -118,7 +118,7 @@ BENCHMARK(GoBackOnePage)->Unit(benchmark::kMillisecond);
 static void QuickSaveWithItsPicture(benchmark::State& state) {
     Run run(kToSky);
     if (!run.ok) state.SkipWithError("the story did not reach the hill");
-    comforts::Reader& reader = run.runner->reader();
+    comforts::Comforts& reader = run.runner->reader();
     const comforts::SaveFolder folder = reader.saveFolder();
     for (auto _ : state)
         reader.quickSave();

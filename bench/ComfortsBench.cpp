@@ -74,7 +74,7 @@ static void BacklogStep(benchmark::State& state) {
     for (int i = 0; i < 250; ++i)
         read += "key Enter\n";
     if (runner.run(parseScript(read)) != 0) state.SkipWithError("the story did not run");
-    comforts::Reader& reader = runner.reader();
+    comforts::Comforts& reader = runner.reader();
     int direction = 1;
     for (auto _ : state) {
         // Up to the oldest page and back again, painting each step.

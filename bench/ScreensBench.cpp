@@ -4,7 +4,7 @@
 // causes, and the settings dialog opened with every control it holds.
 #include "BenchGame.h"
 
-#include "comforts/Reader.h"
+#include "comforts/Comforts.h"
 #include "platform/Render.h"
 #include "session/ScriptRunner.h"
 #include "ui/SettingsDialog.h"
@@ -24,7 +24,7 @@ static void FocusStepInTheGallery(benchmark::State& state) {
     const auto steps = parseScript("wait 3000\nkey Down\nkey Down\nkey Down\nkey Return\n"
                                    "expect CGGo visible 1\nkey Down\n");
     if (runner.run(steps) != 0) state.SkipWithError("the gallery did not open");
-    comforts::Reader& reader = runner.reader();
+    comforts::Comforts& reader = runner.reader();
     int step = 0;
     for (auto _ : state) {
         // Along the first row and back, painting each step.

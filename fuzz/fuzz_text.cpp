@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two reading rules: lines, and fields read as text, numbers or flags.
-#include "platform/TextReader.h"
+#include "platform/TextFile.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "check/Context.h"
 #include "game/Number.h"
 #include "platform/Sjis.h"
-#include "platform/TextReader.h"
+#include "platform/TextFile.h"
 
 #include <cstdio>
 

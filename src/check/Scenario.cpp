@@ -5,7 +5,7 @@
 #include "game/Number.h"
 #include "game/graphics/CGRecord.h"
 #include "platform/Sjis.h"
-#include "platform/TextReader.h"
+#include "platform/TextFile.h"
 
 #include <cmath>
 #include <map>

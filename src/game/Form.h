@@ -14,7 +14,7 @@
 #include "platform/MediaDevices.h"
 #include "platform/MultimediaControl.h"
 #include "platform/PictureReader.h"
-#include "platform/TextReader.h"
+#include "platform/TextFile.h"
 
 #include <array>
 #include <cstdint>

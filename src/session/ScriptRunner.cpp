@@ -280,7 +280,7 @@ std::int64_t ScriptRunner::now() const {
 }
 
 void ScriptRunner::dumpReader() {
-    const comforts::Reader& r = *session_->reader;
+    const comforts::Comforts& r = *session_->reader;
     static const char* const skip[] = {"off", "read", "all"};
     const comforts::Backlog& b = r.backlog();
     const std::string position =
@@ -346,7 +346,7 @@ int ScriptRunner::pointer(const ScriptStep& s) {
         x = std::stoi(a[0]);
         y = std::stoi(a[1]);
     }
-    comforts::Reader& reader = *session_->reader;
+    comforts::Comforts& reader = *session_->reader;
     if (s.verb == "click")
         reader.click(x, y);
     else if (s.verb == "rclick")

@@ -55,7 +55,7 @@ class ScriptRunner : public Host {
     int run(const std::vector<ScriptStep>& steps);
     void advance(std::int64_t ms);
     Form& window() { return session_->form; }
-    comforts::Reader& reader() { return *session_->reader; }
+    comforts::Comforts& reader() { return *session_->reader; }
 
     void messageBox(const std::string&, const std::string&) override {}
     void beep() override {}

@@ -36,15 +36,15 @@ std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder
 }
 } // namespace
 
-Session::Session(const SessionOptions& options, Host& host, comforts::ReaderHost* comfortsHost)
+Session::Session(const SessionOptions& options, Host& host, comforts::ComfortsHost* comfortsHost)
     : folder(makeFolder(options)), media(makeMedia(options, folder, host)),
       form(folder, host, *media), host_(host) {
     // Read while the rest of the session is built: the first thing start() shows.
     form.prefetchPicture(OpeningPicture(form));
     DrawTitleButtonsFromGame(form);
     Wire(form);
-    static comforts::ReaderHost none;
-    reader = std::make_unique<comforts::Reader>(
+    static comforts::ComfortsHost none;
+    reader = std::make_unique<comforts::Comforts>(
         form, options.settings, comfortsHost ? *comfortsHost : none,
         options.readFolder.empty() ? library::dataDir() / "read" : options.readFolder);
     findTranslations(options);

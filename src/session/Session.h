@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run of a game: its folder, its media devices and its form.
-#include "comforts/Reader.h"
+#include "comforts/Comforts.h"
 #include "game/Form.h"
 
 #include <filesystem>
@@ -32,12 +32,12 @@ class Session {
   public:
     // comfortsHost: the front end's side of the comforts; null for none (a test of the game).
     Session(const SessionOptions& options, Host& host,
-            comforts::ReaderHost* comfortsHost = nullptr);
+            comforts::ComfortsHost* comfortsHost = nullptr);
     ~Session();
     GameFolder folder;
     std::unique_ptr<MediaEngine> media;
     Form form;
-    std::unique_ptr<comforts::Reader> reader;
+    std::unique_ptr<comforts::Comforts> reader;
     std::string gameKey; // the scenario's KEY; empty when no pack was looked for
 
   private:

@@ -3,7 +3,7 @@
 #include "translation/ScriptText.h"
 
 #include "platform/Sjis.h"
-#include "platform/TextReader.h"
+#include "platform/TextFile.h"
 
 namespace teien::translation {
 

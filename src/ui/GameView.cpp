@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/GameView.h"
 
-#include "comforts/Reader.h"
+#include "comforts/Comforts.h"
 #include "game/Form.h"
 #include "platform/DesignArt.h"
 #include "platform/Render.h"
@@ -134,7 +134,7 @@ std::string KeyName(int key, Qt::KeyboardModifiers modifiers) {
     return prefix + name;
 }
 
-GameView::GameView(Form& window, comforts::Reader& reader, int scale, QWidget* parent)
+GameView::GameView(Form& window, comforts::Comforts& reader, int scale, QWidget* parent)
     : QWidget(parent), window_(window), reader_(reader) {
     setScale(scale);
     setMouseTracking(true);

@@ -22,12 +22,12 @@ namespace teien {
 
 class Form;
 namespace comforts {
-class Reader;
+class Comforts;
 }
 
 class GameView : public QWidget {
   public:
-    GameView(Form& window, comforts::Reader& reader, int scale, QWidget* parent);
+    GameView(Form& window, comforts::Comforts& reader, int scale, QWidget* parent);
     // Repaints when anything visible changed since the last call.
     void refresh();
     int scale() const { return scale_; }
@@ -69,7 +69,7 @@ class GameView : public QWidget {
     void done();
     void paintNotice(QPainter& p);
     Form& window_;
-    comforts::Reader& reader_;
+    comforts::Comforts& reader_;
     int scale_ = 1;
     bool filling_ = false;
     comforts::Fit fit_ = comforts::Fit::Whole;

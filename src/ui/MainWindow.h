@@ -3,8 +3,8 @@
 #pragma once
 // The real window: paints the control model, routes the pointer and the menu bar to it, and
 // drives its timers and devices on real time.
+#include "comforts/Comforts.h"
 #include "comforts/GameMode.h"
-#include "comforts/Reader.h"
 #include "session/Session.h"
 #include "session/TimerBeat.h"
 
@@ -27,7 +27,7 @@ class SettingsDialog;
 class WebSocketFeed;
 class VolumeDialog;
 
-class MainWindow : public QMainWindow, public Host, public comforts::ReaderHost {
+class MainWindow : public QMainWindow, public Host, public comforts::ComfortsHost {
   public:
     // scale: the client area drawn 1 to 4 times larger, or 0 for the largest that fits.
     // gameMode: under Steam's Game Mode the pointer is hidden until it moves and again at pad

@@ -179,11 +179,11 @@ void MainWindow::showSaves() {
         saves_->activateWindow();
         return;
     }
-    comforts::Reader& reader = *session_->reader;
+    comforts::Comforts& reader = *session_->reader;
     saves_ = new SavesWindow(
         reader.saveList(), reader.canQuickSave(),
         [this](const std::string& action) {
-            comforts::Reader& r = *session_->reader;
+            comforts::Comforts& r = *session_->reader;
             if (action == "quicksave")
                 r.quickSave();
             else if (action.rfind("load:slot", 0) == 0)

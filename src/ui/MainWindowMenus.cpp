@@ -18,7 +18,7 @@
 namespace teien {
 
 void MainWindow::showComfortMenu() {
-    comforts::Reader& reader = *session_->reader;
+    comforts::Comforts& reader = *session_->reader;
     std::vector<ComfortItem> items;
     for (const comforts::MenuEntry& e : reader.shownMenu())
         items.push_back({e.id, e.caption, QString::fromUtf8(e.key), e.checkable, e.checked,

@@ -3,7 +3,7 @@
 #pragma once
 // The saves window: the quick and automatic saves with their pictures, and the game's six
 // slots with where each resumes. Loads the one chosen, or saves to the quick slot.
-#include "comforts/Reader.h"
+#include "comforts/Comforts.h"
 
 #include <QDialog>
 

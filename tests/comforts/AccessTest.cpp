@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading aloud, copying the text, gamepads and screenshots, as scripted runs trace them.
+#include "comforts/Comforts.h"
 #include "comforts/PlainText.h"
-#include "comforts/Reader.h"
 #include "platform/Render.h"
 #include "support/Harness.h"
 

@@ -23,7 +23,7 @@ const std::string kStory =
     "一頁\n.\n二頁\n.\n三頁\n.\n四頁\n.\n問い\n.s\nSkip\nはい\nSkip\nいいえ\n-\n五頁\n.\n";
 
 // A scripted session whose front end writes down what it was asked, with its own clock.
-class Player : public Host, public comforts::ReaderHost {
+class Player : public Host, public comforts::ComfortsHost {
   public:
     explicit Player(const test::TempGame& game) {
         SessionOptions options;
@@ -37,7 +37,7 @@ class Player : public Host, public comforts::ReaderHost {
         w.dispatch([&w] { Form_Load(w); });
     }
     Form& window() { return session_->form; }
-    comforts::Reader& reader() { return *session_->reader; }
+    comforts::Comforts& reader() { return *session_->reader; }
     // Runs the timers due in the next ms, as a scripted run does.
     void wait(std::int64_t ms) {
         Form& w = window();
@@ -58,7 +58,7 @@ class Player : public Host, public comforts::ReaderHost {
     void click(const Control& c) { reader().click(c.absLeft() + c.width / 2, c.absTop() + 5); }
     // What the comforts and the game show, and what the front end was asked.
     std::string state() {
-        comforts::Reader& r = reader();
+        comforts::Comforts& r = reader();
         std::ostringstream out;
         out << "skip=" << int(r.skipMode()) << " auto=" << r.autoMode() << " hidden=" << r.hidden()
             << " backlog=" << (r.backlog().isOpen() ? r.backlog().position() : 0)

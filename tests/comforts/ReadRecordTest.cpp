@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comforts/ReadRecord.h"
-#include "platform/TextReader.h"
+#include "platform/TextFile.h"
 #include "support/Files.h"
 #include "support/Harness.h"
 

@@ -46,7 +46,7 @@ struct RealWindow {
     explicit RealWindow(const RealWindowOptions& options = {});
     explicit RealWindow(const std::string& story) : RealWindow(withStory(story)) {}
     ~RealWindow();
-    comforts::Reader& reader() { return *window->session().reader; }
+    comforts::Comforts& reader() { return *window->session().reader; }
     std::string text() { return window->session().form.Label1.caption; }
     std::string conf() const;
     // The title, on real time after the opening; false if it never comes.

@@ -21,7 +21,7 @@ using comforts::GameMode;
 
 namespace {
 
-std::string keyOf(const comforts::Reader& reader, const std::string& id) {
+std::string keyOf(const comforts::Comforts& reader, const std::string& id) {
     for (const comforts::MenuEntry& e : reader.shownMenu())
         if (e.id == id) return e.key;
     return "(no entry)";

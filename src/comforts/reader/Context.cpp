@@ -13,7 +13,7 @@ std::string Translated(const char* english) {
     return QCoreApplication::translate("Comforts", english).toStdString();
 }
 
-Context::Context(Form& window, Settings start, ReaderHost& front, std::filesystem::path records)
+Context::Context(Form& window, Settings start, ComfortsHost& front, std::filesystem::path records)
     : w(window), settings(std::move(start)), host(front), readFolder(std::move(records)) {}
 
 // ---- what the game shows ----

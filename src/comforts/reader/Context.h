@@ -3,7 +3,7 @@
 #pragma once
 // What the reader's parts share: the game, the front end, the settings, and one another. Each
 // part keeps its own state; the others reach it only through its methods.
-#include "comforts/Reader.h"
+#include "comforts/Comforts.h"
 #include "comforts/reader/Actions.h"
 #include "comforts/reader/BacklogView.h"
 #include "comforts/reader/GoingBack.h"
@@ -20,13 +20,13 @@
 namespace teien::comforts {
 
 struct Context {
-    Context(Form& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder);
+    Context(Form& w, Settings settings, ComfortsHost& host, std::filesystem::path readFolder);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
     Form& w;
     Settings settings;
-    ReaderHost& host;
+    ComfortsHost& host;
     std::filesystem::path readFolder;
 
     // The parts, each built knowing the others are there but using none of them until the

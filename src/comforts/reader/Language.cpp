@@ -8,7 +8,7 @@
 #include "comforts/reader/Context.h"
 #include "game/Form.h"
 #include "platform/Sjis.h"
-#include "platform/TextReader.h"
+#include "platform/TextFile.h"
 
 namespace teien::comforts {
 

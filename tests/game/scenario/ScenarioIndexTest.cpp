@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/scenario/ScenarioIndex.h"
-#include "platform/TextReader.h"
+#include "platform/TextFile.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

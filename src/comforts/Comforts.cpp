@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reader itself only joins its parts (comforts/reader/) to the window and hands each call to
 // the part whose job it is.
-#include "comforts/Reader.h"
+#include "comforts/Comforts.h"
 
 #include "comforts/reader/Context.h"
 #include "game/Form.h"
 
 namespace teien::comforts {
 
-Reader::Reader(Form& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder)
+Comforts::Comforts(Form& w, Settings settings, ComfortsHost& host, std::filesystem::path readFolder)
     : c_(std::make_unique<Context>(w, std::move(settings), host, std::move(readFolder))) {
     Context& c = *c_;
     Modes& modes = c.modes;
@@ -39,7 +39,7 @@ Reader::Reader(Form& w, Settings settings, ReaderHost& host, std::filesystem::pa
     c.story.applyGains();
 }
 
-Reader::~Reader() {
+Comforts::~Comforts() {
     Form& w = c_->w;
     c_->story.flush();
     c_->outputs.setSpeech(nullptr);
@@ -51,152 +51,152 @@ Reader::~Reader() {
 
 // ---- input ----
 
-void Reader::key(const std::string& name) {
+void Comforts::key(const std::string& name) {
     c_->input.key(name);
 }
-void Reader::keyDown(const std::string& name) {
+void Comforts::keyDown(const std::string& name) {
     c_->input.keyDown(name);
 }
-void Reader::keyUp(const std::string& name) {
+void Comforts::keyUp(const std::string& name) {
     c_->input.keyUp(name);
 }
-void Reader::keysLost() {
+void Comforts::keysLost() {
     c_->input.keysLost();
 }
-void Reader::pad(const std::string& button, bool down) {
+void Comforts::pad(const std::string& button, bool down) {
     c_->input.pad(button, down);
 }
-void Reader::setPadStyle(PadStyle style) {
+void Comforts::setPadStyle(PadStyle style) {
     c_->input.setPadStyle(style);
 }
-void Reader::expectPad() {
+void Comforts::expectPad() {
     c_->input.expectPad();
 }
-PadStyle Reader::padStyle() const {
+PadStyle Comforts::padStyle() const {
     return c_->input.padStyle();
 }
-void Reader::wheel(int notches) {
+void Comforts::wheel(int notches) {
     c_->input.wheel(notches);
 }
-void Reader::click(int x, int y) {
+void Comforts::click(int x, int y) {
     c_->input.click(x, y);
 }
-void Reader::rightClick(int x, int y) {
+void Comforts::rightClick(int x, int y) {
     c_->input.rightClick(x, y);
 }
-void Reader::middleClick(int x, int y) {
+void Comforts::middleClick(int x, int y) {
     c_->input.middleClick(x, y);
 }
 
 // ---- the menu ----
 
-std::vector<MenuEntry> Reader::menu() const {
+std::vector<MenuEntry> Comforts::menu() const {
     return c_->actions.menu();
 }
-std::vector<MenuEntry> Reader::shownMenu() const {
+std::vector<MenuEntry> Comforts::shownMenu() const {
     return c_->input.shownMenu();
 }
-void Reader::choose(const std::string& id) {
+void Comforts::choose(const std::string& id) {
     c_->actions.choose(id);
 }
 
 // ---- outputs ----
 
-void Reader::setSpeech(Speech* speech) {
+void Comforts::setSpeech(Speech* speech) {
     c_->outputs.setSpeech(speech);
 }
-void Reader::setFeed(TextFeed* feed) {
+void Comforts::setFeed(TextFeed* feed) {
     c_->outputs.setFeed(feed);
 }
-void Reader::copyText() {
+void Comforts::copyText() {
     c_->outputs.copyText();
 }
-void Reader::screenshot() {
+void Comforts::screenshot() {
     c_->outputs.screenshot();
 }
-void Reader::speechUnavailable() {
+void Comforts::speechUnavailable() {
     c_->outputs.speechUnavailable();
 }
-bool Reader::mayQuit() {
+bool Comforts::mayQuit() {
     return c_->mayQuit();
 }
-Readout Reader::readout() const {
+Readout Comforts::readout() const {
     return c_->outputs.readout();
 }
-bool Reader::readAloud() const {
+bool Comforts::readAloud() const {
     return c_->outputs.readAloud();
 }
 
 // ---- going back and saves ----
 
-void Reader::back() {
+void Comforts::back() {
     c_->going.back();
 }
-void Reader::backTo(std::size_t page) {
+void Comforts::backTo(std::size_t page) {
     c_->going.backTo(page);
 }
-std::size_t Reader::backCount() const {
+std::size_t Comforts::backCount() const {
     return c_->going.backCount();
 }
-void Reader::quickSave() {
+void Comforts::quickSave() {
     c_->going.quickSave();
 }
-void Reader::loadSave(const std::string& name) {
+void Comforts::loadSave(const std::string& name) {
     c_->going.loadSave(name);
 }
-void Reader::continueStory() {
+void Comforts::continueStory() {
     c_->going.continueStory();
 }
-void Reader::loadSlot(int slot) {
+void Comforts::loadSlot(int slot) {
     c_->going.loadSlot(slot);
 }
-bool Reader::canQuickSave() const {
+bool Comforts::canQuickSave() const {
     return c_->going.canQuickSave();
 }
-std::vector<SaveEntry> Reader::saveList() {
+std::vector<SaveEntry> Comforts::saveList() {
     return c_->going.saveList();
 }
-SaveFolder Reader::saveFolder() const {
+SaveFolder Comforts::saveFolder() const {
     return c_->going.saveFolder();
 }
-std::optional<SaveFile> Reader::readSave(const std::string& name, std::string& why) const {
+std::optional<SaveFile> Comforts::readSave(const std::string& name, std::string& why) const {
     return c_->going.readSave(name, why);
 }
-const std::string& Reader::gameKey() const {
+const std::string& Comforts::gameKey() const {
     return c_->going.gameKey();
 }
 
 // ---- language ----
 
-void Reader::setPacks(std::vector<translation::PackPlace> packs) {
+void Comforts::setPacks(std::vector<translation::PackPlace> packs) {
     c_->language.setPacks(std::move(packs));
 }
-const std::vector<translation::PackPlace>& Reader::packs() const {
+const std::vector<translation::PackPlace>& Comforts::packs() const {
     return c_->language.packs();
 }
-bool Reader::setLanguage(const std::string& language, bool keep) {
+bool Comforts::setLanguage(const std::string& language, bool keep) {
     return c_->language.setLanguage(language, keep);
 }
-const std::string& Reader::language() const {
+const std::string& Comforts::language() const {
     return c_->language.language();
 }
-std::optional<std::string> Reader::viewText() const {
+std::optional<std::string> Comforts::viewText() const {
     return c_->language.viewText();
 }
-std::vector<std::pair<int, std::string>> Reader::viewCaptions() const {
+std::vector<std::pair<int, std::string>> Comforts::viewCaptions() const {
     return c_->language.viewCaptions();
 }
 
 // ---- settings and state ----
 
-const Settings& Reader::settings() const {
+const Settings& Comforts::settings() const {
     return c_->settings;
 }
-void Reader::changeSettings(const Settings& s) {
+void Comforts::changeSettings(const Settings& s) {
     c_->changeSettings(s);
 }
 
-bool Reader::setOption(const std::string& name, const std::string& value) {
+bool Comforts::setOption(const std::string& name, const std::string& value) {
     if (name == "language") return setLanguage(value == "original" ? "" : value);
     Settings s = c_->settings;
     if (!setSetting(s, name, value)) return false;
@@ -207,38 +207,38 @@ bool Reader::setOption(const std::string& name, const std::string& value) {
     return true;
 }
 
-SkipMode Reader::skipMode() const {
+SkipMode Comforts::skipMode() const {
     return c_->modes.skipMode();
 }
-bool Reader::autoMode() const {
+bool Comforts::autoMode() const {
     return c_->modes.autoOn();
 }
-bool Reader::hidden() const {
+bool Comforts::hidden() const {
     return c_->overlay.hidden();
 }
-const Backlog& Reader::backlog() const {
+const Backlog& Comforts::backlog() const {
     return c_->backlog.log();
 }
-int Reader::focus() const {
+int Comforts::focus() const {
     return c_->overlay.focus();
 }
-const std::string& Reader::screenFocus() const {
+const std::string& Comforts::screenFocus() const {
     return c_->screens.focus();
 }
-Fit Reader::fit() const {
+Fit Comforts::fit() const {
     return resolvedFit(c_->settings.fullscreenFit, c_->host.screenWidth(), c_->host.screenHeight());
 }
-bool Reader::fullscreen() const {
+bool Comforts::fullscreen() const {
     return c_->settings.fullscreen;
 }
 
-std::vector<Control*> Reader::painted() {
+std::vector<Control*> Comforts::painted() {
     return c_->overlay.painted();
 }
-void Reader::flush() {
+void Comforts::flush() {
     c_->story.flush();
 }
-const Actions& Reader::actions() const {
+const Actions& Comforts::actions() const {
     return c_->actions;
 }
 

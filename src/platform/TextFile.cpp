@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Teien developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/TextReader.h"
+#include "platform/TextFile.h"
 
 #include "platform/Sjis.h"
 

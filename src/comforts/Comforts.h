@@ -39,9 +39,9 @@ struct Context;
 class Actions;
 
 // What the comforts ask of the front end.
-class ReaderHost {
+class ComfortsHost {
   public:
-    virtual ~ReaderHost() = default;
+    virtual ~ComfortsHost() = default;
     virtual void showComfortMenu() {}
     virtual void showVolume() {}
     virtual void applyFullscreen(bool /*on*/) {}
@@ -103,13 +103,13 @@ struct MenuEntry {
     const char* group = nullptr; // English caption of the submenu it goes in, or none
 };
 
-class Reader {
+class Comforts {
   public:
     // readFolder: where the read records are kept ($XDG_DATA_HOME/teien/read).
-    Reader(Form& w, Settings settings, ReaderHost& host, std::filesystem::path readFolder);
-    ~Reader();
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
+    Comforts(Form& w, Settings settings, ComfortsHost& host, std::filesystem::path readFolder);
+    ~Comforts();
+    Comforts(const Comforts&) = delete;
+    Comforts& operator=(const Comforts&) = delete;
 
     // Input from the front end or a script; each runs to its end.
     void key(const std::string& name);     // "Return", "Alt+Return", "PageUp"
