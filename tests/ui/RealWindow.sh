@@ -15,5 +15,9 @@ read -r number <"$fifo/display"
 export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
 openbox >/dev/null 2>&1 &
 wm=$!
-sleep 0.5
+# The tests want the window manager in charge: it says so on the root window (10 s at most).
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 "$tests" --gtest_filter='WindowComforts.EveryDialogAndMenuEntryOpensTwice:WindowComforts.LeavingFullscreen*:WindowComforts.QuittingMidStory*:WindowComforts.TheFocusFrame*:WindowComforts.APadWorksTheSettingsDialog:WindowComforts.CtrlComma*:WindowComforts.ADialog*:WindowComforts.TheMenuBarByKeys*:GameMode.WindowStarts*:GameMode.PointerShows*'
