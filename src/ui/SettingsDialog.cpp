@@ -164,6 +164,9 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
     check("original-toggles",
           QT_TRANSLATE_NOOP("Comforts", "T turns the original text on and off (else: while held)"),
           &Settings::originalToggles);
+    check("readings", QT_TRANSLATE_NOOP("Comforts", "Readings over kanji"), &Settings::readings);
+    check("lookup-pointer", QT_TRANSLATE_NOOP("Comforts", "Look up the word the pointer rests on"),
+          &Settings::lookupPointer);
 
     pages_->addTab(padPage(), text("Pad"));
 
