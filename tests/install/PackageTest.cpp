@@ -113,6 +113,7 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
         {"usr/lib/games/teien/teien_po.so", "-rw-r--r--"},
         {"usr/lib/games/teien/teien_speech.so", "-rw-r--r--"},
         {"usr/lib/games/teien/teien_feed.so", "-rw-r--r--"},
+        {"usr/lib/games/teien/teien_anki.so", "-rw-r--r--"},
         {"usr/share/man/man6/teien.6.gz", "-rw-r--r--"},
         {"usr/share/doc/teien/copyright", "-rw-r--r--"},
         {"usr/share/doc/teien/changelog.gz", "-rw-r--r--"},
@@ -152,7 +153,8 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
           "libarchive13", "fonts-ipafont-gothic", "timgm6mb-soundfont | sf2-soundfont-gm"})
         EXPECT_NE(depends.find(dep), std::string::npos) << dep << " in " << depends;
     EXPECT_EQ(run("dpkg-deb -f " + shellQuoted(deb_) + " Recommends").output,
-              "qt6-translations-l10n, qt6-speech-speechd-plugin, speech-dispatcher\n");
+              "qt6-translations-l10n, qt6-speech-speechd-plugin, speech-dispatcher, "
+              "mecab-ipadic-utf8, edict\n");
 
     // The menu entry and the metadata, each alone and together with the icon, as a software
     // centre reads them.
