@@ -37,7 +37,10 @@ struct Settings {
     std::string textFeed;         // "", "ws", "ws:PORT", "-" or a file: where the live text goes
     bool textFeedJson = false;    // the WebSocket feed sends JSON objects, not plain text
     bool originalToggles = false; // T toggles the original of a translated page, not held
-    PadMap pad = defaultPadMap(); // the gamepad's button for each action
+    bool readings = false;        // the kana over each page's kanji
+    std::string ankiDeck = "Teien";     // where kept cards go in Anki
+    std::string ankiNoteType = "Basic"; // as which note type, its fields Front and Back
+    PadMap pad = defaultPadMap();       // the gamepad's button for each action
 
     // A scripted run starts from these: clicks act exactly as in the old player.
     static Settings scripted();
