@@ -288,6 +288,18 @@
         <translation>T で原文の表示を切り替える（オフ：押している間だけ表示）</translation>
     </message>
     <message>
+        <source>Readings over the kanji</source>
+        <translation>漢字に読みがなを振る</translation>
+    </message>
+    <message>
+        <source>Anki deck for kept words</source>
+        <translation>単語カードを入れる Anki のデッキ</translation>
+    </message>
+    <message>
+        <source>Anki note type</source>
+        <translation>Anki のノートタイプ</translation>
+    </message>
+    <message>
         <source>Back a page</source>
         <translation>ひとつ戻る</translation>
     </message>

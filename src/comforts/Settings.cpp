@@ -37,6 +37,11 @@ bool isFeedTarget(const std::string& text) {
     return text.empty() || ParseFeedTarget(text).kind != FeedTarget::Kind::None;
 }
 
+// Anki has no deck or note type without a name.
+bool isNamed(const std::string& text) {
+    return text.find_first_not_of(" \t") != std::string::npos;
+}
+
 constexpr const char* kFitNames[] = {"auto", "whole", "smooth", "sharp"};
 
 const std::vector<Entry>& entries() {
@@ -142,6 +147,23 @@ const std::vector<Entry>& entries() {
          nullptr,
          0,
          1},
+        {{"anki-deck", "the Anki deck kept cards are added to, through AnkiConnect (text)"},
+         nullptr,
+         nullptr,
+         0,
+         0,
+         &Settings::ankiDeck,
+         nullptr,
+         isNamed},
+        {{"anki-note-type",
+          "the note type of kept cards in Anki; its fields Front and Back are filled (text)"},
+         nullptr,
+         nullptr,
+         0,
+         0,
+         &Settings::ankiNoteType,
+         nullptr,
+         isNamed},
     };
     static const std::vector<Entry> withPad = [] {
         std::vector<Entry> out = all;
