@@ -52,6 +52,10 @@
         <translation>Anki にも追加しました</translation>
     </message>
     <message>
+        <source>The card is kept in its file, not in Anki: </source>
+        <translation>カードはファイルに残しました（Anki には入っていません）: </translation>
+    </message>
+    <message>
         <source>Card kept: </source>
         <translation>カードに残しました: </translation>
     </message>

@@ -192,6 +192,13 @@ void GameView::refresh() {
         h.addData(QByteArrayView(c->caption.data(), qsizetype(c->caption.size())));
         const qint64 key = c->picture.cacheKey();
         h.addData(QByteArrayView(reinterpret_cast<const char*>(&key), sizeof key));
+        h.addData(QByteArrayView(reinterpret_cast<const char*>(&c->parent), sizeof c->parent));
+        for (const RubyMark& m : c->ruby) {
+            const int at[] = {m.from, m.to};
+            h.addData(QByteArrayView(reinterpret_cast<const char*>(at), sizeof at));
+            h.addData(QByteArrayView(reinterpret_cast<const char*>(m.reading.constData()),
+                                     m.reading.size() * qsizetype(sizeof(QChar))));
+        }
     }
     QByteArray state = h.result();
     if (state == lastState_ && !frame_.isNull()) return;

@@ -226,7 +226,7 @@ void MainWindow::cardKept(const learner::Note& note) {
         if (ok)
             notice(comforts::Translated("The card went to Anki too"));
         else if (!absent || !std::exchange(ankiAbsentTold_, true))
-            notice(why);
+            notice(comforts::Translated("The card is kept in its file, not in Anki: ") + why);
     });
 }
 

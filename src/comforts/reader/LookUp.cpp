@@ -254,8 +254,16 @@ void LookUp::layOutPanel() {
     meanings_.height = std::min(rows, kMeaningRows) * fm.height();
 
     const int height = head_.height + meanings_.height + 2 * kPanelPad;
+    // Below a word in the upper half, above one in the lower: the rest of its text stays seen.
     int top = word.bottom() + kGap + 2;
-    if (top + height > kClientHeight) top = word.top() - kGap - height;
+    if (top + height > kClientHeight || word.center().y() > kClientHeight / 2) {
+        top = word.top() - kGap - height;
+        // Above the text window it stays within the picture, drawn whole over it.
+        const Control& picture = c_.w.Picture1;
+        const int pictureBottom = picture.innerTop() + picture.height - 2 * picture.border;
+        if (picture.visible && word.top() >= pictureBottom)
+            top = std::min(top, pictureBottom - height);
+    }
     top = std::clamp(top, 0, std::max(0, kClientHeight - height));
     const int left = std::clamp(word.left() - kPanelPad, 0, kClientWidth - kPanelWidth);
     panel_.left = left;
@@ -264,6 +272,17 @@ void LookUp::layOutPanel() {
     head_.left = meanings_.left = left + kPanelPad;
     head_.top = top + kPanelPad;
     meanings_.top = head_.top + head_.height;
+    // Over the picture area, they are its children, or they would be drawn beneath it.
+    for (Control* c : {&underline_, &panel_, &head_, &meanings_}) {
+        c->parent = nullptr;
+        const Control& picture = c_.w.Picture1;
+        if (picture.visible && picture.contains(c->left, c->top) &&
+            picture.contains(c->left + c->width - 1, c->top + c->height - 1)) {
+            c->parent = &c_.w.Picture1;
+            c->left -= picture.innerLeft();
+            c->top -= picture.innerTop();
+        }
+    }
 }
 
 void LookUp::paint(std::vector<Control*>& out, int top) {
