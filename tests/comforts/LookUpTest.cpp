@@ -7,6 +7,7 @@
 #include "support/Harness.h"
 #include "support/ScopedEnv.h"
 
+#include <QImage>
 #include <QString>
 #include <filesystem>
 #include <fstream>
@@ -183,4 +184,27 @@ TEST(LookUp, ThePadStepsAndKeepsACardOnce) {
     EXPECT_NE(last.find("<img src="), std::string::npos) << last;
     const auto dumps = r.starting("lookup ");
     EXPECT_EQ(dumps.back(), "lookup none");
+}
+
+TEST(LookUp, ThePanelIsDrawnWholeBesideTheWordAndInsideTheWindow) {
+    TempGame game;
+    const std::filesystem::path shot = game.dir() / "panel.png";
+    const auto r = play(game, "key L\nkey Right\nkey Right\nscreenshot " + shot.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const QImage img(QString::fromStdString(shot.string()));
+    ASSERT_FALSE(img.isNull());
+    // The panel's own dark blue, found where it is drawn.
+    QRect panel;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == qRgb(0x1C, 0x1C, 0x28)) panel |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(panel.isNull()) << "no panel drawn";
+    EXPECT_GE(panel.width(), 200);
+    EXPECT_TRUE(img.rect().contains(panel));
+    Control label = DesignTextWindow();
+    label.caption = "猫が走った。\r\n";
+    const QRect word = layOutLabel(label).clientSpan(label, 2, 5);
+    EXPECT_FALSE(panel.intersects(word)) << "the panel covers the word";
+    // Over the picture, above the text window.
+    EXPECT_LE(panel.bottom(), word.top());
 }
