@@ -133,12 +133,9 @@ TEST(LookUp, ReadingsStandOverEachKanjiRun) {
     ASSERT_EQ(reader.size(), 3u);
     EXPECT_NE(reader[0].find(" readings=0"), std::string::npos) << reader[0];
     EXPECT_NE(reader[1].find(" readings=1"), std::string::npos) << reader[1];
-    const auto ruby = r.starting("view ruby ");
-    ASSERT_GE(ruby.size(), 2u) << ::testing::PrintToString(r.trace);
-    EXPECT_EQ(ruby[0], "view ruby 1 \"ねこ はし\"");
-    EXPECT_EQ(ruby.back().rfind("view ruby ", 0), 0u);
-    EXPECT_TRUE(std::find(ruby.begin(), ruby.end(), "view ruby 1 \"しず へや た\"") != ruby.end())
-        << ::testing::PrintToString(ruby);
+    // One line each page, none while they are off; the kana of 走った and 静かな are not read.
+    EXPECT_EQ(r.starting("view ruby "),
+              (std::vector<std::string>{"view ruby 1 \"ねこ はし\"", "view ruby 1 \"しず へや た\""}));
 }
 
 TEST(LookUp, WithoutTheDictionaryThePlayerIsToldWhatToInstall) {

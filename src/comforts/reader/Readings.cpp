@@ -47,10 +47,14 @@ std::vector<std::string> Readings::lineReadings() {
     std::vector<std::string> out;
     const Control* label = drawn(&c_.w.Label1);
     const LabelLayout layout = layOutLabel(*label);
-    out.resize(layout.rows.size());
+    // The empty row after the page's last line break is no line of it.
+    std::size_t rows = layout.rows.size();
+    while (rows > 0 && layout.rows[rows - 1].text.trimmed().isEmpty())
+        --rows;
+    out.resize(rows);
     for (const RubyMark& m : label->ruby) {
         const int row = layout.rowOf(m.from);
-        if (row < 0) continue;
+        if (row < 0 || std::size_t(row) >= rows) continue;
         std::string& line = out[std::size_t(row)];
         if (!line.empty()) line += ' ';
         line += m.reading.toStdString();
