@@ -315,3 +315,21 @@ TEST(PlayInLanguage, GoingBackShowsThePageGoneBackToTranslated) {
     EXPECT_EQ(english.starting("clipboard "), std::vector<std::string>{"clipboard \"Page one\""});
     EXPECT_EQ(original.starting("clipboard "), std::vector<std::string>{"clipboard \"一頁\""});
 }
+
+TEST(PlayInLanguage, TheLookUpReadsTheOriginalAndShowsItWhileItSteps) {
+    TempGame game;
+    writePack(game);
+    const RunResult r =
+        runScript(game, "option language en\nwait 3000\nclick NewGameImage\npoint 20 508\ndump\n"
+                        "key L\ndump\nkey Escape\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    // Resting on the translation finds nothing; L shows the original and steps through it.
+    EXPECT_EQ(r.starting("view text "),
+              (std::vector<std::string>{"view text \"Page one\"", "view text \"Page one\""}));
+    const auto lookups = r.starting("lookup ");
+    ASSERT_EQ(lookups.size(), 4u) << ::testing::PrintToString(r.trace);
+    EXPECT_EQ(lookups[0], "lookup none");
+    EXPECT_EQ(lookups[1].rfind("lookup 一", 0), 0u) << lookups[1];
+    EXPECT_EQ(lookups[2].rfind("lookup word=\"一", 0), 0u) << lookups[2];
+    EXPECT_EQ(lookups[3], "lookup none");
+}
