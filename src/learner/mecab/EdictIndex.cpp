@@ -68,53 +68,51 @@ bool headerMatches(int fd, const SourceFile& source, index::Header& h) {
            h.sampleEnds.size / 4 == (keys + index::kSampleStep - 1) / index::kSampleStep;
 }
 
+} // namespace
+
 // The index at file when it is good, else a new one, kept there when the folder takes it.
-int openOrMake(const SourceFile& edict, const fs::path& file, index::Header& h,
-               std::string& failure) {
-    int fd = openIndex(file);
-    if (fd >= 0 && headerMatches(fd, edict, h) && bodyMatches(fd, h)) return fd;
-    if (fd >= 0) ::close(fd);
+bool EdictIndex::openOrMake(const SourceFile& edict, const fs::path& file, std::string& failure) {
+    fd_ = openIndex(file);
+    if (fd_ >= 0 && usable(edict)) return true;
+    if (fd_ >= 0) ::close(fd_);
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     fs::path tmp;
-    fd = createTemporary(file, tmp);
+    fd_ = createTemporary(file, tmp);
     // With no cache to keep it in, the index is made for this run only.
-    const bool kept = fd >= 0;
-    if (!kept) fd = ::memfd_create("teien-edict-index", MFD_CLOEXEC);
-    if (fd < 0) {
+    const bool kept = fd_ >= 0;
+    if (!kept) fd_ = ::memfd_create("teien-edict-index", MFD_CLOEXEC);
+    if (fd_ < 0) {
         failure = "EDICT's index could not be made: " + std::string(std::strerror(errno));
-        return -1;
+        return false;
     }
-    const bool built = buildIndex(edict, fd, failure);
+    const bool built = buildIndex(edict, fd_, failure);
     if (kept) {
-        if (built && ::fsync(fd) == 0)
+        if (built && ::fsync(fd_) == 0)
             replaceWith(file, tmp);
         else
             ::unlink(tmp.c_str());
     }
     // What was just written is checked as any other index: never trusted unread.
-    if (!built || !headerMatches(fd, edict, h) || !bodyMatches(fd, h)) {
-        ::close(fd);
+    if (!built || !usable(edict)) {
         if (failure.empty()) failure = "EDICT's index could not be made";
-        return -1;
+        return false;
     }
-    return fd;
+    return true;
 }
 
-} // namespace
+bool EdictIndex::usable(const SourceFile& edict) {
+    if (!headerMatches(fd_, edict, h_) || !bodyMatches(fd_, h_)) return false;
+    keyCount_ = h_.keys.size / index::kKeyBytes;
+    return readSamples();
+}
 
 std::unique_ptr<EdictIndex> EdictIndex::open(const fs::path& source, const fs::path& folder,
                                              std::string& failure) {
     SourceFile edict;
     if (!openSource(source, edict, failure)) return nullptr;
     std::unique_ptr<EdictIndex> out(new EdictIndex);
-    out->fd_ = openOrMake(edict, folder / index::kFileName, out->h_, failure);
-    if (out->fd_ < 0) return nullptr;
-    out->keyCount_ = out->h_.keys.size / index::kKeyBytes;
-    if (!out->readSamples()) {
-        failure = "EDICT's index could not be read";
-        return nullptr;
-    }
+    if (!out->openOrMake(edict, folder / index::kFileName, failure)) return nullptr;
     return out;
 }
 
@@ -124,6 +122,7 @@ EdictIndex::~EdictIndex() {
 
 bool EdictIndex::readSamples() {
     std::string ends;
+    sampleEnds_.clear();
     if (!read(h_.sampleText, 0, h_.sampleText.size, sampleText_) ||
         !read(h_.sampleEnds, 0, h_.sampleEnds.size, ends))
         return false;

@@ -10,6 +10,7 @@
 // fault (150 KB a fault, measured), so that one line's look-ups made the program hold 16 MB of
 // a mapped index, where reading takes a few hundred bytes a look-up.
 #include "learner/Lookup.h"
+#include "learner/mecab/IndexFiles.h"
 #include "learner/mecab/IndexFormat.h"
 
 #include <filesystem>
@@ -29,6 +30,10 @@ class EdictIndex final : public Dictionary {
 
   private:
     EdictIndex() = default;
+    bool openOrMake(const SourceFile& edict, const std::filesystem::path& file,
+                    std::string& failure);
+    // Whether the index open is whole, made from edict, and its samples in order.
+    bool usable(const SourceFile& edict);
     bool readSamples();
     // size bytes at offset of region r, when they lie inside it.
     bool read(const index::Region& r, std::uint64_t offset, std::uint64_t size,
