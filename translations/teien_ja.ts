@@ -36,6 +36,30 @@
         <translation>クリックで進む</translation>
     </message>
     <message>
+        <source>Look up a word</source>
+        <translation>単語を調べる</translation>
+    </message>
+    <message>
+        <source>Keep as a card</source>
+        <translation>カードに残す</translation>
+    </message>
+    <message>
+        <source>Look up the word the pointer rests on</source>
+        <translation>ポインタを止めた単語を調べる</translation>
+    </message>
+    <message>
+        <source>Card kept: </source>
+        <translation>カードに残しました: </translation>
+    </message>
+    <message>
+        <source>This card is kept already: </source>
+        <translation>このカードは残してあります: </translation>
+    </message>
+    <message>
+        <source>Readings over kanji</source>
+        <translation>漢字に読みがな</translation>
+    </message>
+    <message>
         <source>Read aloud</source>
         <translation>読み上げ</translation>
     </message>
@@ -262,6 +286,18 @@
     <message>
         <source>T turns the original text on and off (else: while held)</source>
         <translation>T で原文の表示を切り替える（オフ：押している間だけ表示）</translation>
+    </message>
+    <message>
+        <source>Readings over the kanji</source>
+        <translation>漢字に読みがなを振る</translation>
+    </message>
+    <message>
+        <source>Anki deck for kept words</source>
+        <translation>単語カードを入れる Anki のデッキ</translation>
+    </message>
+    <message>
+        <source>Anki note type</source>
+        <translation>Anki のノートタイプ</translation>
     </message>
     <message>
         <source>Back a page</source>

@@ -37,6 +37,11 @@ bool isFeedTarget(const std::string& text) {
     return text.empty() || ParseFeedTarget(text).kind != FeedTarget::Kind::None;
 }
 
+// Anki has no deck or note type without a name.
+bool isNamed(const std::string& text) {
+    return text.find_first_not_of(" \t") != std::string::npos;
+}
+
 constexpr const char* kFitNames[] = {"auto", "whole", "smooth", "sharp"};
 
 const std::vector<Entry>& entries() {
@@ -87,6 +92,17 @@ const std::vector<Entry>& entries() {
          0,
          4},
         {{"read-aloud", "1: read each page aloud (0|1)"}, &Settings::readAloud, nullptr, 0, 1},
+        {{"readings", "1: small kana over each kanji word of the page (0|1)"},
+         &Settings::readings,
+         nullptr,
+         0,
+         1},
+        {{"lookup-pointer",
+          "1: the word under the pointer, once it rests, is looked up in the dictionary (0|1)"},
+         &Settings::lookupPointer,
+         nullptr,
+         0,
+         1},
         {{"speech-voice",
           "the voice to read aloud with, as the speech engine names it; empty: the first "
           "Japanese one (text)"},
@@ -131,6 +147,23 @@ const std::vector<Entry>& entries() {
          nullptr,
          0,
          1},
+        {{"anki-deck", "the Anki deck kept cards are added to, through AnkiConnect (text)"},
+         nullptr,
+         nullptr,
+         0,
+         0,
+         &Settings::ankiDeck,
+         nullptr,
+         isNamed},
+        {{"anki-note-type",
+          "the note type of kept cards in Anki; its fields Front and Back are filled (text)"},
+         nullptr,
+         nullptr,
+         0,
+         0,
+         &Settings::ankiNoteType,
+         nullptr,
+         isNamed},
     };
     static const std::vector<Entry> withPad = [] {
         std::vector<Entry> out = all;

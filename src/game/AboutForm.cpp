@@ -23,6 +23,17 @@ std::string VersionCaption(int major, int minor, int patch) {
            std::to_string(patch);
 }
 
+const std::vector<std::string>& DictionaryNotices() {
+    static const std::vector<std::string> notices = {
+        "EDICT © Electronic Dictionary Research and Development Group, used under the Creative "
+        "Commons Attribution-ShareAlike 4.0 licence (CC BY-SA 4.0): "
+        "https://www.edrdg.org/edrdg/licence.html",
+        "MeCab's IPA dictionary © 2000-2003 Nara Institute of Science and Technology, with "
+        "entries from ICOT Free Software; no warranty. Its licence is in its copyright file.",
+    };
+    return notices;
+}
+
 AboutForm::AboutForm() {
     reset();
 }

@@ -28,6 +28,10 @@ struct AboutForm {
     void reset();
 };
 
+// The notices of the dictionaries the learners' look-up reads, as their licences ask of a
+// program that shows their words: shown below the game's own dialog, not a part of its design.
+const std::vector<std::string>& DictionaryNotices();
+
 // "ﾊﾞｰｼﾞｮﾝ 1.0.33" for version 1.0.33.
 std::string VersionCaption(int major, int minor, int patch);
 

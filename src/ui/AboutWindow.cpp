@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStringList>
 
 namespace teien {
 
@@ -35,7 +36,6 @@ class AboutWindow : public QDialog {
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint);
         setModal(false);
-        setFixedSize(d.form.width, d.form.height);
         // The old system's label font was 9 point; the credits are sized for it.
         QFont small = font();
         small.setPixelSize(12);
@@ -59,6 +59,20 @@ class AboutWindow : public QDialog {
             p.setColor(QPalette::Window, QColor::fromRgb(0xFF000000u | c->foreColor));
             line->setPalette(p);
         }
+        // The dictionaries' notices, below the game's own design.
+        QStringList notices;
+        for (const std::string& n : DictionaryNotices())
+            notices << QString::fromStdString(n);
+        auto* credits = new QLabel(notices.join(QLatin1Char('\n')), this);
+        credits->setObjectName(QStringLiteral("dictionaries"));
+        credits->setWordWrap(true);
+        credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        credits->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        const QRect rule = rectOf(d.Line1);
+        const int width = rule.width() - 8;
+        credits->setGeometry(rule.left() + 4, d.form.height, width, credits->heightForWidth(width));
+        setFixedSize(d.form.width, credits->geometry().bottom() + 9);
+
         auto* ok = new QPushButton(text(d.cmdOK.caption), this);
         ok->setObjectName(QStringLiteral("cmdOK"));
         ok->setGeometry(rectOf(d.cmdOK));

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The front end's parts that live in modules, made through the modules' own exports.
 #include "platform/Module.h"
+#include "ui/AnkiConnect.h"
 #include "ui/QtSpeech.h"
 #include "ui/WebSocketFeed.h"
 
@@ -23,6 +24,15 @@ std::unique_ptr<comforts::TextFeed> MakeWebSocketFeed(int port, bool json,
     if (const auto make = reinterpret_cast<TeienMakeFeed>(
             media::moduleSymbol(TEIEN_FEED_MODULE, "teien_make_feed", failure)))
         make(port, json, fault, out);
+    return out;
+}
+
+std::unique_ptr<learner::CardSink> MakeAnkiConnect(const AnkiConnect::Options& options,
+                                                   std::string& failure) {
+    std::unique_ptr<learner::CardSink> out;
+    if (const auto make = reinterpret_cast<TeienMakeAnki>(
+            media::moduleSymbol(TEIEN_ANKI_MODULE, "teien_make_anki", failure)))
+        make(options, out);
     return out;
 }
 

@@ -164,6 +164,25 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
     check("original-toggles",
           QT_TRANSLATE_NOOP("Comforts", "T turns the original text on and off (else: while held)"),
           &Settings::originalToggles);
+    check("readings", QT_TRANSLATE_NOOP("Comforts", "Readings over kanji"), &Settings::readings);
+    check("lookup-pointer", QT_TRANSLATE_NOOP("Comforts", "Look up the word the pointer rests on"),
+          &Settings::lookupPointer);
+    // Where kept cards go in Anki: taken when the editing ends, and only as a name.
+    auto name = [&](const char* setting, const char* caption, std::string Settings::*field) {
+        auto* edit = new QLineEdit(QString::fromStdString(start.*field));
+        edit->setObjectName(QString::fromLatin1(setting));
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, setting, field] {
+            Settings probe = now_;
+            if (comforts::setSetting(probe, setting, edit->text().trimmed().toStdString()) &&
+                probe.*field != now_.*field)
+                set([&](Settings& s) { s.*field = probe.*field; });
+        });
+        form->addRow(text(caption), edit);
+    };
+    name("anki-deck", QT_TRANSLATE_NOOP("Comforts", "Anki deck for kept words"),
+         &Settings::ankiDeck);
+    name("anki-note-type", QT_TRANSLATE_NOOP("Comforts", "Anki note type"),
+         &Settings::ankiNoteType);
 
     pages_->addTab(padPage(), text("Pad"));
 

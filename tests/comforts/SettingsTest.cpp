@@ -45,6 +45,9 @@ Settings unusual() {
     s.speechVoice = "Japanese (ja) 女性 = 1";
     s.speechRate = -10;
     s.copyPages = true;
+    s.readings = true;
+    s.ankiDeck = "日本語::Teien";
+    s.ankiNoteType = "Basic (and reversed card)";
     // Auto on A: reading on takes auto's X. Quick save on Back, and skip on no button at all.
     comforts::assignPadButton(s.pad, std::size_t(comforts::padActionIndex("auto")), "A");
     comforts::assignPadButton(s.pad, std::size_t(comforts::padActionIndex("quick-save")), "Back");
@@ -60,14 +63,15 @@ TEST(Settings, NamesComeInTheFileOrderEachWithHelp) {
         EXPECT_NE(std::string(n.help), "") << n.name;
     }
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "click-advance", "skip-unread",    "auto-wait",        "auto-per-char",
-                         "volume-music",  "volume-effects", "volume-voice",     "mute",
-                         "fullscreen",    "fullscreen-fit", "window-scale",     "read-aloud",
-                         "speech-voice",  "speech-rate",    "copy-pages",       "confirm-quit",
-                         "text-feed",     "text-feed-json", "original-toggles", "pad-read-on",
-                         "pad-menu",      "pad-skip",       "pad-auto",         "pad-backlog",
-                         "pad-hide",      "pad-back",       "pad-quick-save",   "pad-quick-load",
-                         "pad-saves",     "pad-screenshot", "pad-fullscreen",   "pad-original"}));
+                         "click-advance",  "skip-unread",    "auto-wait",        "auto-per-char",
+                         "volume-music",   "volume-effects", "volume-voice",     "mute",
+                         "fullscreen",     "fullscreen-fit", "window-scale",     "read-aloud",
+                         "speech-voice",   "speech-rate",    "copy-pages",       "confirm-quit",
+                         "text-feed",      "text-feed-json", "original-toggles", "readings",
+                         "anki-deck",      "anki-note-type", "pad-read-on",      "pad-menu",
+                         "pad-skip",       "pad-auto",       "pad-backlog",      "pad-hide",
+                         "pad-back",       "pad-quick-save", "pad-quick-load",   "pad-saves",
+                         "pad-screenshot", "pad-fullscreen", "pad-original"}));
     Settings scripted = Settings::scripted();
     EXPECT_FALSE(scripted.clickAdvances);
     EXPECT_FALSE(scripted.confirmQuit);
@@ -94,6 +98,21 @@ TEST(Settings, AMissingFileGivesTheDefaultsQuietly) {
     const Loaded l = load(home.dir() / "none" / "teien.conf");
     EXPECT_EQ(l.settings, Settings());
     EXPECT_TRUE(l.warnings.empty());
+}
+
+TEST(Settings, TheLearnersSettingsStartOffAndInTeiensDeck) {
+    const Settings s;
+    EXPECT_FALSE(s.readings);
+    EXPECT_EQ(s.ankiDeck, "Teien");
+    EXPECT_EQ(s.ankiNoteType, "Basic");
+    test::TempGame home;
+    home.write("teien.conf",
+               "readings=1\nanki-deck = Japanese::Mining \nanki-note-type=Sentence\n");
+    const Loaded l = load(home / "teien.conf");
+    EXPECT_TRUE(l.warnings.empty());
+    EXPECT_TRUE(l.settings.readings);
+    EXPECT_EQ(l.settings.ankiDeck, "Japanese::Mining");
+    EXPECT_EQ(l.settings.ankiNoteType, "Sentence");
 }
 
 TEST(Settings, AHandWrittenFileWithCommentsAndBlanks) {
@@ -144,6 +163,10 @@ TEST(Settings, ABadLineIsNamedShortAndSkippedAndTheRestKept) {
         {"pad-read-on=DpadUp", "bad value \"DpadUp\" for pad-read-on (a button or none)"},
         {"pad-skip=a", "bad value \"a\" for pad-skip (a button or none)"},
         {"pad-nothing=A", "unknown setting \"pad-nothing\""},
+        // Anki has no deck or note type without a name.
+        {"anki-deck=", "bad value \"\" for anki-deck (UTF-8 text)"},
+        {"anki-note-type=  ", "bad value \"\" for anki-note-type (UTF-8 text)"},
+        {"readings=yes", "bad value \"yes\" for readings (0..1)"},
         // A long line is cut.
         {longName + "=1", "unknown setting \"" + std::string(60, 'n') + "\u2026\""},
     };
@@ -212,6 +235,8 @@ TEST(Settings, SetSettingRejectsBadValuesAndKeepsTheSetting) {
         {"pad-auto", "Start"},    {"pad-auto", "DpadLeft"},
         {"pad-auto", "x"},        {"pad-auto", ""},
         {"pad-auto", "None"},     {"pad-hide", "A "},
+        {"readings", "2"},        {"anki-deck", ""},
+        {"anki-deck", " \t"},     {"anki-note-type", "a\nb"},
     };
     const Settings before = unusual();
     for (const auto& [name, value] : bad) {

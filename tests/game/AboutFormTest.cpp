@@ -62,6 +62,34 @@ TEST(AboutForm, EveryTextShowsWholeAndApart) {
         << texts.join('|').toStdString();
 }
 
+// The dictionaries of the learners' look-up are named with their holders and licences, below
+// the game's own texts.
+TEST(AboutForm, NamesTheDictionariesAndTheirLicences) {
+    TempGame game;
+    ScriptRunner::Options options;
+    options.session.game = game.dir();
+    options.session.readFolder = game.readFolder();
+    ScriptRunner runner(options);
+    ASSERT_EQ(runner.run(parseScript(kOpen)), 0);
+    QWidget owner;
+    SyncAboutWindow(&owner, runner.window(), [] {});
+    auto* dialog = owner.findChild<QDialog*>("frmAbout");
+    ASSERT_NE(dialog, nullptr);
+    auto* credits = dialog->findChild<QLabel*>("dictionaries");
+    ASSERT_NE(credits, nullptr);
+    for (const char* part :
+         {"EDICT", "Electronic Dictionary Research and Development Group", "CC BY-SA 4.0",
+          "https://www.edrdg.org/edrdg/licence.html", "MeCab's IPA dictionary",
+          "Nara Institute of Science and Technology", "ICOT"})
+        EXPECT_TRUE(credits->text().contains(QString::fromUtf8(part))) << part;
+    EXPECT_EQ(credits->text().count('\n') + 1, qsizetype(DictionaryNotices().size()));
+    // Below the rule and the disclaimer, whole and inside the dialog.
+    const AboutForm& d = runner.window().frmAbout;
+    EXPECT_GE(credits->y(), d.lblDisclaimer.top + d.lblDisclaimer.height);
+    EXPECT_GE(credits->height(), credits->heightForWidth(credits->width()));
+    EXPECT_TRUE(dialog->rect().contains(credits->geometry()));
+}
+
 TEST(AboutForm, VersionLineIsBuiltFromTheVersion) {
     EXPECT_EQ(VersionCaption(1, 0, 7), "ﾊﾞｰｼﾞｮﾝ 1.0.7");
     EXPECT_EQ(VersionCaption(2, 11, 0), "ﾊﾞｰｼﾞｮﾝ 2.11.0");

@@ -114,6 +114,7 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
         {"usr/lib/games/teien/teien_lookup.so", "-rw-r--r--"},
         {"usr/lib/games/teien/teien_speech.so", "-rw-r--r--"},
         {"usr/lib/games/teien/teien_feed.so", "-rw-r--r--"},
+        {"usr/lib/games/teien/teien_anki.so", "-rw-r--r--"},
         {"usr/share/man/man6/teien.6.gz", "-rw-r--r--"},
         {"usr/share/doc/teien/copyright", "-rw-r--r--"},
         {"usr/share/doc/teien/changelog.gz", "-rw-r--r--"},

@@ -71,6 +71,37 @@ TEST(SettingsDialog, TheFeedIsTakenWhenItsEditingEndsAndNamesATarget) {
     EXPECT_EQ(told.back().textFeed, "ws:9001");
 }
 
+TEST(SettingsDialog, TheAnkiDeckAndNoteTypeAreTakenAsNames) {
+    test::ensureApp();
+    std::vector<Settings> told;
+    SettingsDialog dialog(
+        {}, {}, [&](const Settings& s) { told.push_back(s); }, nullptr);
+    struct Case {
+        const char* control;
+        QString typed;
+        std::string Settings::*field;
+        std::string taken; // "": not taken
+    };
+    const Case cases[] = {
+        {"anki-deck", "  Japanese::Mining ", &Settings::ankiDeck, "Japanese::Mining"},
+        {"anki-deck", "", &Settings::ankiDeck, ""},
+        {"anki-deck", "Japanese::Mining", &Settings::ankiDeck, ""}, // the same: no change
+        {"anki-note-type", QString::fromUtf8("文"), &Settings::ankiNoteType, "文"},
+        {"anki-note-type", " ", &Settings::ankiNoteType, ""},
+    };
+    for (const Case& c : cases) {
+        auto* edit = dialog.findChild<QLineEdit*>(c.control);
+        ASSERT_NE(edit, nullptr) << c.control;
+        const std::size_t before = told.size();
+        edit->setText(c.typed);
+        EXPECT_EQ(told.size(), before) << c.control; // typing alone changes nothing
+        emit edit->editingFinished();
+        ASSERT_EQ(told.size(), before + (c.taken.empty() ? 0 : 1)) << c.typed.toStdString();
+        if (!c.taken.empty()) EXPECT_EQ(told.back().*c.field, c.taken);
+    }
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("anki-deck")->text(), "Japanese::Mining");
+}
+
 TEST(SettingsDialog, TheLanguageListChoosesAtOnceAndACancelTakesItBack) {
     test::ensureApp();
     SettingsDialog dialog(
