@@ -58,4 +58,4 @@ INSTANTIATE_TEST_SUITE_P(
                     RubyCase{"取り扱い注意", "", "取=と 扱=あつか 注意=ちゅうい"},
                     // A person's name, and a word MeCab does not know, get none.
                     RubyCase{"田中が来た", "", "来=き"}, RubyCase{"𠮷が来た", "", "来=き"},
-                    RubyCase{"ねこ、Hello!", "", ""}));
+                    RubyCase{"ねこ、Hello!", "", ""}, RubyCase{"々〆", "", ""}));

@@ -5,13 +5,12 @@
 #include "learner/mecab/EdictLine.h"
 #include "learner/mecab/IndexBuild.h"
 #include "learner/mecab/IndexFiles.h"
-#include "learner/mecab/IndexFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 #include <xxhash.h>
 
 namespace fs = std::filesystem;
@@ -20,8 +19,16 @@ namespace teien::learner {
 
 namespace {
 
-// Read through a small buffer, not through the map: checking the index does not make the
-// whole of it part of the program's memory.
+// More entries under one key than EDICT has: a damaged count reads no further.
+constexpr std::uint64_t kMostRefs = 4096;
+
+std::uint32_t number(const std::string& bytes, std::size_t i) {
+    std::uint32_t v = 0;
+    if (i < bytes.size() / 4) std::memcpy(&v, bytes.data() + i * 4, 4);
+    return v;
+}
+
+// Read in chunks: checking the index takes a megabyte of the program's memory, not the file.
 bool bodyMatches(int fd, const index::Header& h) {
     XXH3_state_t* state = XXH3_createState();
     XXH3_64bits_reset(state);
@@ -49,112 +56,148 @@ bool headerMatches(int fd, const SourceFile& source, index::Header& h) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const auto size = std::uint64_t(st.st_size);
     if (size < sizeof h || !readAllAt(fd, reinterpret_cast<char*>(&h), sizeof h, 0)) return false;
+    const std::uint64_t keys = h.keys.size / index::kKeyBytes;
     return std::memcmp(h.magic, index::kMagic, sizeof h.magic) == 0 &&
            h.sourceSize == source.size && h.sourceMtimeNs == source.mtimeNs &&
            h.sourceDevice == source.device && h.sourceInode == source.inode &&
            h.bodySize == size - sizeof h && regionFits(h.lines, size, 1) &&
            regionFits(h.places, size, index::kPlaceBytes) && regionFits(h.keyText, size, 1) &&
-           regionFits(h.keys, size, index::kKeyBytes) && regionFits(h.refs, size, index::kRefBytes);
+           regionFits(h.keys, size, index::kKeyBytes) &&
+           regionFits(h.refs, size, index::kRefBytes) && regionFits(h.sampleText, size, 1) &&
+           regionFits(h.sampleEnds, size, 4) &&
+           h.sampleEnds.size / 4 == (keys + index::kSampleStep - 1) / index::kSampleStep;
 }
 
 } // namespace
+
+// The index at file when it is good, else a new one, kept there when the folder takes it.
+bool EdictIndex::openOrMake(const SourceFile& edict, const fs::path& file, std::string& failure) {
+    fd_ = openIndex(file);
+    if (fd_ >= 0 && usable(edict)) return true;
+    if (fd_ >= 0) ::close(fd_);
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    fs::path tmp;
+    fd_ = createTemporary(file, tmp);
+    // With no cache to keep it in, the index is made for this run only.
+    const bool kept = fd_ >= 0;
+    if (!kept) fd_ = ::memfd_create("teien-edict-index", MFD_CLOEXEC);
+    if (fd_ < 0) {
+        failure = "EDICT's index could not be made: " + std::string(std::strerror(errno));
+        return false;
+    }
+    const bool built = buildIndex(edict, fd_, failure);
+    if (kept) {
+        if (built && ::fsync(fd_) == 0)
+            replaceWith(file, tmp);
+        else
+            ::unlink(tmp.c_str());
+    }
+    // What was just written is checked as any other index: never trusted unread.
+    if (!built || !usable(edict)) {
+        if (failure.empty()) failure = "EDICT's index could not be made";
+        return false;
+    }
+    return true;
+}
+
+bool EdictIndex::usable(const SourceFile& edict) {
+    if (!headerMatches(fd_, edict, h_) || !bodyMatches(fd_, h_)) return false;
+    keyCount_ = h_.keys.size / index::kKeyBytes;
+    return readSamples();
+}
 
 std::unique_ptr<EdictIndex> EdictIndex::open(const fs::path& source, const fs::path& folder,
                                              std::string& failure) {
     SourceFile edict;
     if (!openSource(source, edict, failure)) return nullptr;
-    const fs::path file = folder / index::kFileName;
-    index::Header h{};
-    int fd = openIndex(file);
-    if (fd >= 0 && !(headerMatches(fd, edict, h) && bodyMatches(fd, h))) {
-        ::close(fd);
-        fd = -1;
-    }
-    if (fd < 0) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        fs::path tmp;
-        fd = createTemporary(file, tmp);
-        // With no cache to keep it in, the index is made for this run only.
-        const bool kept = fd >= 0;
-        if (!kept) fd = ::memfd_create("teien-edict-index", MFD_CLOEXEC);
-        if (fd < 0) {
-            failure = "EDICT's index could not be made: " + std::string(std::strerror(errno));
-            return nullptr;
-        }
-        const bool built = buildIndex(edict, fd, failure);
-        if (kept) {
-            if (built && ::fsync(fd) == 0)
-                replaceWith(file, tmp);
-            else
-                ::unlink(tmp.c_str());
-        }
-        // What was just written is checked as any other index: never trusted unread.
-        if (!built || !headerMatches(fd, edict, h) || !bodyMatches(fd, h)) {
-            ::close(fd);
-            if (failure.empty()) failure = "EDICT's index could not be made";
-            return nullptr;
-        }
-    }
     std::unique_ptr<EdictIndex> out(new EdictIndex);
-    out->size_ = sizeof h + h.bodySize;
-    void* map = ::mmap(nullptr, out->size_, PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
-    if (map == MAP_FAILED) {
-        failure = "EDICT's index could not be mapped: " + std::string(std::strerror(errno));
-        return nullptr;
-    }
-    out->map_ = static_cast<const char*>(map);
-    out->lines_ = out->region(h.lines.offset, h.lines.size);
-    out->places_ = out->region(h.places.offset, h.places.size);
-    out->keyText_ = out->region(h.keyText.offset, h.keyText.size);
-    out->keys_ = out->region(h.keys.offset, h.keys.size);
-    out->refs_ = out->region(h.refs.offset, h.refs.size);
+    if (!out->openOrMake(edict, folder / index::kFileName, failure)) return nullptr;
     return out;
 }
 
 EdictIndex::~EdictIndex() {
-    if (map_) ::munmap(const_cast<char*>(map_), size_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
-std::string_view EdictIndex::region(std::uint64_t offset, std::uint64_t size) const {
-    if (offset > size_ || size > size_ - offset) return {};
-    return std::string_view(map_ + offset, std::size_t(size));
+bool EdictIndex::readSamples() {
+    std::string ends;
+    sampleEnds_.clear();
+    if (!read(h_.sampleText, 0, h_.sampleText.size, sampleText_) ||
+        !read(h_.sampleEnds, 0, h_.sampleEnds.size, ends))
+        return false;
+    sampleEnds_.resize(ends.size() / 4);
+    for (std::size_t i = 0; i < sampleEnds_.size(); ++i) {
+        sampleEnds_[i] = number(ends, i);
+        if (sampleEnds_[i] > sampleText_.size() || (i > 0 && sampleEnds_[i] < sampleEnds_[i - 1]))
+            return false;
+    }
+    return true;
 }
 
-std::uint32_t EdictIndex::number(std::string_view r, std::uint64_t i) const {
-    std::uint32_t v = 0;
-    if (i < r.size() / 4) std::memcpy(&v, r.data() + i * 4, 4);
-    return v;
+bool EdictIndex::read(const index::Region& r, std::uint64_t offset, std::uint64_t size,
+                      std::string& out) const {
+    if (offset > r.size || size > r.size - offset) return false;
+    out.resize(std::size_t(size));
+    return readAllAt(fd_, out.data(), out.size(), r.offset + offset);
 }
 
-std::string_view EdictIndex::line(std::uint32_t n) const {
-    const std::uint32_t offset = number(places_, 2ull * n), length = number(places_, 2ull * n + 1);
-    if (offset > lines_.size() || length > lines_.size() - offset) return {};
-    return lines_.substr(offset, length);
+std::string EdictIndex::line(std::uint32_t n) const {
+    std::string place, text;
+    if (!read(h_.places, std::uint64_t(n) * index::kPlaceBytes, index::kPlaceBytes, place) ||
+        !read(h_.lines, number(place, 0), number(place, 1), text))
+        return {};
+    return text;
 }
 
 std::vector<Entry> EdictIndex::find(std::string_view key) const {
     std::vector<Entry> out;
-    const std::uint64_t count = keys_.size() / index::kKeyBytes;
-    auto textOf = [this](std::uint64_t k) {
-        const std::uint32_t offset = number(keys_, 4 * k), length = number(keys_, 4 * k + 1);
-        if (offset > keyText_.size() || length > keyText_.size() - offset)
-            return std::string_view();
-        return keyText_.substr(offset, length);
+    // The block that holds key, if any does: the one after the last sample not above it.
+    auto sample = [this](std::size_t i) {
+        const std::size_t begin = i == 0 ? 0 : sampleEnds_[i - 1];
+        return std::string_view(sampleText_).substr(begin, sampleEnds_[i] - begin);
     };
-    std::uint64_t low = 0, high = count;
+    std::size_t low = 0, high = sampleEnds_.size();
     while (low < high) {
-        const std::uint64_t mid = low + (high - low) / 2;
-        if (textOf(mid) < key)
+        const std::size_t mid = low + (high - low) / 2;
+        if (sample(mid) <= key)
             low = mid + 1;
         else
             high = mid;
     }
-    if (low == count || textOf(low) != key) return out;
-    const std::uint64_t first = number(keys_, 4 * low + 2), refs = number(keys_, 4 * low + 3);
-    for (std::uint64_t r = first; r < first + refs && r < refs_.size() / 4; ++r) {
-        Entry e = readEdictEntry(line(number(refs_, r)));
+    if (low == 0) return out;
+    const std::uint64_t first = (low - 1) * index::kSampleStep;
+    const std::uint64_t count = std::min(index::kSampleStep, keyCount_ - first);
+    std::string records, text;
+    if (!read(h_.keys, first * index::kKeyBytes, count * index::kKeyBytes, records)) return out;
+    // The block's keys lie together in the keys' text, in their order.
+    const std::uint64_t textBegin = number(records, 0);
+    const std::uint64_t textEnd =
+        std::uint64_t(number(records, 4 * (count - 1))) + number(records, 4 * (count - 1) + 1);
+    if (textEnd < textBegin || !read(h_.keyText, textBegin, textEnd - textBegin, text)) return out;
+    auto keyAt = [&](std::uint64_t k) {
+        const std::uint64_t offset = number(records, 4 * k), length = number(records, 4 * k + 1);
+        if (offset < textBegin || offset - textBegin > text.size() ||
+            length > text.size() - (offset - textBegin))
+            return std::string_view();
+        return std::string_view(text).substr(offset - textBegin, length);
+    };
+    std::uint64_t k = 0, end = count;
+    while (k < end) {
+        const std::uint64_t mid = k + (end - k) / 2;
+        if (keyAt(mid) < key)
+            k = mid + 1;
+        else
+            end = mid;
+    }
+    if (k == count || keyAt(k) != key) return out;
+    std::string refs;
+    const std::uint64_t refCount = std::min<std::uint64_t>(number(records, 4 * k + 3), kMostRefs);
+    if (!read(h_.refs, std::uint64_t(number(records, 4 * k + 2)) * index::kRefBytes,
+              refCount * index::kRefBytes, refs))
+        return out;
+    for (std::size_t r = 0; r < refCount; ++r) {
+        Entry e = readEdictEntry(line(number(refs, r)));
         if (!e.headword.empty()) out.push_back(std::move(e));
     }
     return out;

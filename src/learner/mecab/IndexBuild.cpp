@@ -134,6 +134,17 @@ class Builder {
         h.refs = {body_.at(), refs.size() * 4};
         for (std::uint32_t v : refs)
             body_.put32(v);
+        std::string sampleText;
+        std::vector<std::uint32_t> sampleEnds;
+        for (std::size_t k = 0; k < records.size() / 4; k += index::kSampleStep) {
+            sampleText.append(keyText, records[4 * k], records[4 * k + 1]);
+            sampleEnds.push_back(std::uint32_t(sampleText.size()));
+        }
+        h.sampleText = {body_.at(), sampleText.size()};
+        body_.put(sampleText.data(), sampleText.size());
+        h.sampleEnds = {body_.at(), sampleEnds.size() * 4};
+        for (std::uint32_t v : sampleEnds)
+            body_.put32(v);
         if (!body_.flush()) {
             failure = std::string("EDICT's index could not be written: ") + std::strerror(errno);
             return false;

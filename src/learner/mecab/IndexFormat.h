@@ -4,7 +4,8 @@
 // EDICT's index as kept in the player's cache: a header, then the body, whose checksum the
 // header holds. The body: EDICT's lines in UTF-8; their places (offset, length); the keys'
 // text; the keys, sorted by their bytes (text offset, length, first ref, ref count); the refs,
-// line numbers, each key's common entries first. Numbers are little-endian.
+// line numbers, each key's common entries first; every kSampleStep-th key's text, and where
+// each ends in it. Numbers are little-endian.
 #include <cstdint>
 
 namespace teien::learner::index {
@@ -22,12 +23,14 @@ struct Header {
     // The source the index was made from: rebuilt when any of these changes.
     std::uint64_t sourceSize, sourceMtimeNs, sourceDevice, sourceInode;
     std::uint64_t bodySize, bodyHash; // XXH3-64 of the bytes after the header
-    Region lines, places, keyText, keys, refs;
+    Region lines, places, keyText, keys, refs, sampleText, sampleEnds;
 };
-static_assert(sizeof(Header) == 136);
+static_assert(sizeof(Header) == 168);
 
 inline constexpr std::uint64_t kPlaceBytes = 8; // offset, length (u32 each)
 inline constexpr std::uint64_t kKeyBytes = 16;  // text offset, length, first ref, count (u32)
 inline constexpr std::uint64_t kRefBytes = 4;   // line number (u32)
+// Keys per block: a look-up searches the samples, held in memory, then reads one block.
+inline constexpr std::uint64_t kSampleStep = 32;
 
 } // namespace teien::learner::index

@@ -35,7 +35,11 @@ Token makeToken(std::string_view surface, std::string_view features, bool unknow
     t.base = field(f, 6);
     // A name's reading is the one thing MeCab guesses at: none rather than a wrong one.
     const bool name = pos1 == "固有名詞" && pos2 == "人名";
-    if (!unknown && !name && hasKanji(surface)) t.reading = toHiragana(field(f, 7));
+    if (!unknown && !name && hasKanji(surface)) {
+        // Marks such as 々 standing alone are "read" as themselves.
+        t.reading = toHiragana(field(f, 7));
+        if (!isAllKana(t.reading)) t.reading.clear();
+    }
     t.conjugates = pos == "動詞" || pos == "形容詞" || pos == "助動詞" ||
                    (pos == "名詞" && pos1 == "形容動詞語幹");
     t.inflection = pos == "助動詞" || (pos == "動詞" && (pos1 == "接尾" || pos1 == "非自立")) ||
