@@ -97,7 +97,9 @@ TEST(SettingsDialog, TheAnkiDeckAndNoteTypeAreTakenAsNames) {
         EXPECT_EQ(told.size(), before) << c.control; // typing alone changes nothing
         emit edit->editingFinished();
         ASSERT_EQ(told.size(), before + (c.taken.empty() ? 0 : 1)) << c.typed.toStdString();
-        if (!c.taken.empty()) EXPECT_EQ(told.back().*c.field, c.taken);
+        if (!c.taken.empty()) {
+            EXPECT_EQ(told.back().*c.field, c.taken);
+        }
     }
     EXPECT_EQ(dialog.findChild<QLineEdit*>("anki-deck")->text(), "Japanese::Mining");
 }
