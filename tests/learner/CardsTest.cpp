@@ -183,9 +183,13 @@ TEST(Cards, ThePictureIsWrittenBesideOnceForEachScreen) {
     const std::string taken = learner::makeNote(third, kKey).pictureName;
     home.write("cards/" + taken, "not ours");
     third.word = "が";
-    ASSERT_EQ(cards.keep(third).outcome, Outcome::Kept);
+    const auto kept = cards.keep(third);
+    ASSERT_EQ(kept.outcome, Outcome::Kept);
     EXPECT_EQ(home.read("cards/" + taken), "not ours");
     const std::string second = taken.substr(0, taken.size() - 4) + "-2.png";
+    // The note handed on to Anki is the one written.
+    EXPECT_EQ(kept.note.pictureName, second);
+    EXPECT_EQ(kept.note.png, learner::makeNote(third, kKey).png);
     EXPECT_EQ(fields(lines(test::readFile(cards.file())).back())[7],
               "<img src=\"" + second + "\">");
     EXPECT_FALSE(QImage(QString::fromStdString((home / "cards" / second).string())).isNull());
