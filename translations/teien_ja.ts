@@ -36,6 +36,30 @@
         <translation>クリックで進む</translation>
     </message>
     <message>
+        <source>Look up a word</source>
+        <translation>単語を調べる</translation>
+    </message>
+    <message>
+        <source>Keep as a card</source>
+        <translation>カードに残す</translation>
+    </message>
+    <message>
+        <source>Look up the word the pointer rests on</source>
+        <translation>ポインタを止めた単語を調べる</translation>
+    </message>
+    <message>
+        <source>Card kept: </source>
+        <translation>カードに残しました: </translation>
+    </message>
+    <message>
+        <source>This card is kept already: </source>
+        <translation>このカードは残してあります: </translation>
+    </message>
+    <message>
+        <source>Readings over kanji</source>
+        <translation>漢字に読みがな</translation>
+    </message>
+    <message>
         <source>Read aloud</source>
         <translation>読み上げ</translation>
     </message>

@@ -149,7 +149,9 @@ std::vector<Problem> CheckGame(const fs::path& dir) {
 std::string FormatProblem(const Problem& p) {
     std::string out = p.file;
     if (p.line > 0) out += ":" + std::to_string(p.line);
-    out += p.severity == Severity::Error ? ": error: " : ": warning: ";
+    out += p.severity == Severity::Error     ? ": error: "
+           : p.severity == Severity::Warning ? ": warning: "
+                                             : ": note: ";
     return out + p.message;
 }
 
@@ -157,15 +159,19 @@ std::string Summary(const std::vector<Problem>& problems) {
     const auto errors = std::count_if(problems.begin(), problems.end(), [](const Problem& p) {
         return p.severity == Severity::Error;
     });
-    const auto warnings = static_cast<long>(problems.size()) - errors;
+    const auto warnings = std::count_if(problems.begin(), problems.end(), [](const Problem& p) {
+        return p.severity == Severity::Warning;
+    });
     auto count = [](long n, const char* word) {
         return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
     };
     return count(errors, "error") + ", " + count(warnings, "warning");
 }
 
-int RunCheck(const fs::path& dir, std::ostream& out) {
-    const auto problems = CheckGame(dir);
+int RunCheck(const fs::path& dir, std::ostream& out, const learner::LookupPlaces& places) {
+    auto problems = CheckGame(dir);
+    for (Problem& note : ReadingNotes(dir, places))
+        problems.push_back(std::move(note));
     for (const Problem& p : problems)
         out << FormatProblem(p) << '\n';
     out << Summary(problems) << '\n';

@@ -81,6 +81,19 @@ void Comforts::wheel(int notches) {
 void Comforts::click(int x, int y) {
     c_->input.click(x, y);
 }
+void Comforts::rest(int x, int y) {
+    c_->lookUp.rest(x, y);
+}
+void Comforts::setLookupPlaces(learner::LookupPlaces places) {
+    c_->lookUp.setPlaces(std::move(places));
+}
+std::optional<LookupShown> Comforts::lookupShown() const {
+    return c_->lookUp.shown();
+}
+std::vector<std::string> Comforts::lineReadings() const {
+    if (!c_->readings.on()) return {};
+    return c_->readings.lineReadings();
+}
 void Comforts::rightClick(int x, int y) {
     c_->input.rightClick(x, y);
 }

@@ -15,6 +15,8 @@
 #include "comforts/Settings.h"
 #include "comforts/Speech.h"
 #include "comforts/TextFeed.h"
+#include "learner/Cards.h"
+#include "learner/Lookup.h"
 #include "platform/Control.h"
 #include "translation/Packs.h"
 #include "translation/Translation.h"
@@ -61,6 +63,8 @@ class ComfortsHost {
     virtual bool askQuit() { return true; }
     // A short message for the player, shown for a moment over the game (UTF-8).
     virtual void notice(const std::string& /*utf8*/) {}
+    // A card was kept in its file: the host hands it on to a flash-card program, if one answers.
+    virtual void cardKept(const learner::Note& /*note*/) {}
     // The screen's size in pixels, for the fullscreen fit; 0, 0 where there is none.
     virtual int screenWidth() const { return 0; }
     virtual int screenHeight() const { return 0; }
@@ -103,6 +107,16 @@ struct MenuEntry {
     const char* group = nullptr; // English caption of the submenu it goes in, or none
 };
 
+// What the look-up's panel shows.
+struct LookupShown {
+    std::string word;     // as on the page
+    std::string lemma;    // its dictionary form
+    std::string reading;  // hiragana
+    std::string sentence; // the line of the text holding it
+    std::vector<std::string> senses;
+    int sense = 0; // the sense stepped to
+};
+
 class Comforts {
   public:
     // readFolder: where the read records are kept ($XDG_DATA_HOME/teien/read).
@@ -130,6 +144,8 @@ class Comforts {
     void click(int x, int y);
     void rightClick(int x, int y);
     void middleClick(int x, int y);
+    // The pointer came to rest at a point of the client area.
+    void rest(int x, int y);
 
     // The comfort menu; shownMenu() names pad buttons instead of keys after pad input.
     std::vector<MenuEntry> menu() const;
@@ -184,6 +200,12 @@ class Comforts {
     // each choice caption shown; nothing while the original is drawn there.
     std::optional<std::string> viewText() const;
     std::vector<std::pair<int, std::string>> viewCaptions() const;
+
+    // The look-up: where its dictionaries are (the system's when not told), what its panel
+    // shows, and the readings over each line of the text window while they are on.
+    void setLookupPlaces(learner::LookupPlaces places);
+    std::optional<LookupShown> lookupShown() const;
+    std::vector<std::string> lineReadings() const;
 
     const Settings& settings() const;
     // Applies at once (volumes, fullscreen) and tells the host to keep it.

@@ -7,7 +7,8 @@
 namespace teien::comforts {
 
 #define PAD_HELP(what)                                                                             \
-    "the gamepad button that " what " (A|B|X|Y|LeftShoulder|RightShoulder|Back|none)"
+    "the gamepad button that " what                                                                \
+    " (A|B|X|Y|LeftShoulder|RightShoulder|Back|LeftStick|RightStick|none)"
 
 const std::array<PadAction, kPadActionCount>& padActions() {
     // The first six are the pad as it always was; the others had no button and get none, so a
@@ -40,6 +41,10 @@ const std::array<PadAction, kPadActionCount>& padActions() {
          "F11", nullptr, false, true},
         {"original", "pad-original", PAD_HELP("shows the original of a translated page, as T"),
          "Original text", "", "T", nullptr, true, true},
+        {"lookup", "pad-lookup", PAD_HELP("looks up the words of the page, as L"), "Look up a word",
+         "Back", "L", nullptr, false, true},
+        {"card", "pad-card", PAD_HELP("keeps the word looked up as a card, as K"), "Keep as a card",
+         "RightStick", "K", nullptr, false, true},
     }};
     return all;
 }
@@ -54,7 +59,7 @@ int padActionIndex(const std::string& id) {
 
 const std::vector<std::string>& mappableButtons() {
     static const std::vector<std::string> buttons = {
-        "A", "B", "X", "Y", "LeftShoulder", "RightShoulder", "Back"};
+        "A", "B", "X", "Y", "LeftShoulder", "RightShoulder", "Back", "LeftStick", "RightStick"};
     return buttons;
 }
 
@@ -96,6 +101,7 @@ std::string padButtonLabel(const std::string& button, PadStyle style, bool held)
         {"X", "X", "Square", "Y"},          {"Y", "Y", "Triangle", "X"},
         {"LeftShoulder", "LB", "L1", "L"},  {"RightShoulder", "RB", "R1", "R"},
         {"Start", "Start", "Options", "+"}, {"Back", "Back", "Share", "−"},
+        {"LeftStick", "LS", "L3", "LS"},    {"RightStick", "RS", "R3", "RS"},
     };
     for (const Names& n : names)
         if (button == n.button)

@@ -27,7 +27,7 @@ struct PadAction {
     bool tapped;               // the key is also pressed once (key)
 };
 
-inline constexpr std::size_t kPadActionCount = 13;
+inline constexpr std::size_t kPadActionCount = 15;
 // Every action, in the order the settings list them.
 const std::array<PadAction, kPadActionCount>& padActions();
 // The index of the action of that id, or -1.

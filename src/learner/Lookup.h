@@ -59,6 +59,9 @@ class Dictionary {
     virtual std::vector<Entry> find(std::string_view key) const = 0;
 };
 
+// A sense's first meaning, without its tags: "(v5r,vi) (1) to run/to hurry" gives "to run".
+std::string firstMeaning(std::string_view sense);
+
 // Where the module finds its data; empty members: the system's.
 struct LookupPlaces {
     std::filesystem::path edict;       // EDICT, EUC-JP

@@ -5,6 +5,7 @@
 // pointer to it; the game reads and writes it directly, as the old handlers did.
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,13 @@ namespace teien {
 enum class ControlKind { PictureBox, Image, Label, TextBox, Shape, Timer, MediaControl };
 
 enum class Cursor { Arrow, Ahead, Select, Caption };
+
+// Small kana drawn over a span of a label's text: indices into its caption as drawn ("\r\n" as
+// one "\n").
+struct RubyMark {
+    int from = 0, to = 0;
+    QString reading;
+};
 
 struct Font {
     int pixelSize = 0;  // 0: the system's default label font
@@ -39,6 +47,9 @@ struct Control {
     // when more did not fit; the game's own labels are drawn as the old ones were.
     QRect keepClear;
     bool fitLines = false;
+    // Labels: readings drawn over the text, in a band above each line; a page that would then
+    // no longer fit is drawn smaller as a whole, its lines as they were.
+    std::vector<RubyMark> ruby;
     int border = 0; // picture boxes: the sunken border's width
     // Images and picture boxes: what is shown. A picture box keeps a persistent image that
     // drawing writes into.

@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Render.h"
 
-#include "platform/TextLayout.h"
-#include "platform/TextWrap.h"
+#include "platform/LabelLayout.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -29,24 +28,30 @@ QColor rgb(std::uint32_t c) {
 
 void paintLabel(QPainter& p, const Control& c, QRect r) {
     if (c.opaque) p.fillRect(r, rgb(c.backColor));
-    QFont f(QString::fromStdString(c.font.family.empty() ? designFontFamily() : c.font.family));
-    f.setPixelSize(c.font.pixelSize > 0 ? c.font.pixelSize : 12);
-    f.setStyleStrategy(QFont::NoAntialias);
-    p.setFont(f);
+    const LabelLayout l = layOutLabel(c);
+    p.save();
+    p.translate(r.topLeft());
+    if (l.scale != 1) p.scale(l.scale, l.scale);
+    p.setFont(l.font);
     p.setPen(rgb(c.foreColor));
-    QString text = QString::fromStdString(c.caption);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // A run of ideographic spaces pushes Japanese text on, never collapses.
-    const QFontMetrics fm(f);
-    int y = r.top();
-    const std::vector<QString> lines = c.fitLines ? WholeLines(text, fm, r.size(), c.wrapWords,
-                                                               c.keepClear.translated(-r.topLeft()))
-                                                  : WrapLines(text, fm, r.width(), c.wrapWords);
-    for (const QString& line : lines) {
-        if (y >= r.bottom()) break;
-        p.drawText(r.left(), y + fm.ascent(), line);
-        y += fm.height();
+    const int ascent = QFontMetrics(l.font).ascent();
+    for (const LabelRow& row : l.rows) {
+        if (row.top * l.scale >= r.height() - 1) break;
+        p.drawText(0, row.top + l.rubyHeight + ascent, row.text);
     }
+    if (l.rubyHeight > 0) {
+        p.setFont(l.rubyFont);
+        const QFontMetrics rm(l.rubyFont);
+        for (const RubyMark& m : c.ruby) {
+            const QRect under = l.span(m.from, m.to);
+            if (under.isNull()) continue;
+            const int w = rm.horizontalAdvance(m.reading);
+            p.drawText(under.center().x() - w / 2, under.top() - l.rubyHeight + rm.ascent(),
+                       m.reading);
+        }
+    }
+    p.restore();
 }
 
 void paintControl(QPainter& p, const Control& c) {

@@ -6,6 +6,7 @@
 #include "game/AboutForm.h"
 #include "game/VersionMenu.h"
 #include "game/screens/Startup.h"
+#include "learner/Lookup.h"
 #include "platform/Render.h"
 
 #include <QBuffer>
@@ -20,9 +21,20 @@ namespace teien {
 
 namespace {
 
-const std::set<std::string> kPadButtons = {
-    "A",      "B",        "X",        "Y",        "Start", "Back", "LeftShoulder", "RightShoulder",
-    "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+const std::set<std::string> kPadButtons = {"A",
+                                           "B",
+                                           "X",
+                                           "Y",
+                                           "Start",
+                                           "Back",
+                                           "LeftShoulder",
+                                           "RightShoulder",
+                                           "DpadUp",
+                                           "DpadDown",
+                                           "DpadLeft",
+                                           "DpadRight",
+                                           "LeftStick",
+                                           "RightStick"};
 
 // Splits a step into words; a word in double quotes may hold blanks and \" \\ \n \r escapes.
 std::vector<std::string> words(const std::string& line, int lineNo) {
@@ -84,7 +96,7 @@ const ScriptRunner::Verb* findVerb(const std::string& name) {
 // The checks that verbs share.
 std::string pointAt(const ScriptStep& s) {
     const auto& a = s.args;
-    const bool named = s.verb != "move";
+    const bool named = s.verb != "move" && s.verb != "point";
     if ((a.size() == 1 && named) || (a.size() == 2 && isNumber(a[0]) && isNumber(a[1]))) return "";
     return s.verb + " takes X Y" + (named ? " or a control name" : "");
 }
@@ -126,6 +138,7 @@ const std::vector<ScriptRunner::Verb>& ScriptRunner::verbs() {
              return r.pointer(s);
          }},
         {"move", pointAt, [](ScriptRunner& r, Step s) { return r.pointer(s); }},
+        {"point", pointAt, [](ScriptRunner& r, Step s) { return r.pointer(s); }},
         {"menu",
          [](Step s) -> std::string { return s.args.size() == 1 ? "" : "menu takes one path"; },
          [](ScriptRunner& r, Step s) {
@@ -292,13 +305,25 @@ void ScriptRunner::dumpReader() {
            : !r.screenFocus().empty() ? r.screenFocus()
                                       : std::string("none")) +
           " fit=" + comforts::fitName(r.fit()) + " back=" + std::to_string(r.backCount()) +
-          " pad=" + (r.settings().pad == comforts::defaultPadMap() ? "default" : "custom"));
+          " pad=" + (r.settings().pad == comforts::defaultPadMap() ? "default" : "custom") +
+          " readings=" + (r.settings().readings ? "1" : "0"));
     if (b.isOpen())
         trace("backlog " + std::to_string(b.position()) + " \"" + escapeValue(b.shown().text) +
               "\"");
     if (const auto text = r.viewText()) trace("view text \"" + escapeValue(*text) + "\"");
     for (const auto& [index, caption] : r.viewCaptions())
         trace("view caption " + std::to_string(index) + " \"" + escapeValue(caption) + "\"");
+    const std::vector<std::string> ruby = session_->reader->lineReadings();
+    for (std::size_t i = 0; i < ruby.size(); ++i)
+        trace("view ruby " + std::to_string(i + 1) + " \"" + escapeValue(ruby[i]) + "\"");
+    if (const auto l = session_->reader->lookupShown())
+        trace("lookup word=\"" + escapeValue(l->word) + "\" lemma=\"" + escapeValue(l->lemma) +
+              "\" reading=\"" + escapeValue(l->reading) +
+              "\" senses=" + std::to_string(l->senses.size()) + " first=\"" +
+              escapeValue(l->senses.empty() ? std::string() : learner::firstMeaning(l->senses[0])) +
+              "\"");
+    else
+        trace("lookup none");
 }
 
 int ScriptRunner::scriptError(const ScriptStep& s, const std::string& message) {
@@ -355,6 +380,8 @@ int ScriptRunner::pointer(const ScriptStep& s) {
         reader.middleClick(x, y);
     else
         w.move(x, y);
+    // The pointer rests where it was put.
+    if (s.verb == "point") reader.rest(x, y);
     return -1;
 }
 

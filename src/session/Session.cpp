@@ -47,6 +47,7 @@ Session::Session(const SessionOptions& options, Host& host, comforts::ComfortsHo
     reader = std::make_unique<comforts::Comforts>(
         form, options.settings, comfortsHost ? *comfortsHost : none,
         options.readFolder.empty() ? library::dataDir() / "read" : options.readFolder);
+    reader->setLookupPlaces(options.lookup);
     findTranslations(options);
 }
 

@@ -26,6 +26,7 @@ struct SessionOptions {
     // else the first of systemLanguages a pack is found for.
     std::optional<std::string> language;
     std::vector<std::string> systemLanguages;
+    learner::LookupPlaces lookup; // the look-up's dictionaries; empty members: the system's
 };
 
 class Session {

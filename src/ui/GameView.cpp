@@ -146,6 +146,12 @@ GameView::GameView(Form& window, comforts::Comforts& reader, int scale, QWidget*
         notice_.clear();
         update();
     });
+    restTimer_.setSingleShot(true);
+    restTimer_.setInterval(400);
+    connect(&restTimer_, &QTimer::timeout, this, [this] {
+        reader_.rest(restAt_.x(), restAt_.y());
+        done();
+    });
 }
 
 void GameView::showNotice(const QString& text) {
@@ -294,6 +300,8 @@ void GameView::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = clientPoint(e->position());
     window_.move(p.x(), p.y());
     if (!pointerHidden_) updateCursor(p.x(), p.y());
+    restAt_ = p;
+    restTimer_.start();
     done();
 }
 

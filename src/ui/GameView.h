@@ -75,9 +75,11 @@ class GameView : public QWidget {
     comforts::Fit fit_ = comforts::Fit::Whole;
     QString notice_;
     QTimer noticeTimer_;
-    QRect placed_;  // where the client area is drawn
-    QImage frame_;  // the client area at scale 1, as screenshots show it
-    QImage scaled_; // frame_ as drawn on the screen
+    QTimer restTimer_; // the pointer at rest: the word under it is looked up
+    QPoint restAt_;    // client coordinates
+    QRect placed_;     // where the client area is drawn
+    QImage frame_;     // the client area at scale 1, as screenshots show it
+    QImage scaled_;    // frame_ as drawn on the screen
     QByteArray lastState_;
     Qt::MouseButton pressed_ = Qt::NoButton;
     int wheelAngle_ = 0;

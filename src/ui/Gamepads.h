@@ -44,7 +44,7 @@ class Gamepads : public QObject {
     // Whether any timer of ours runs.
     virtual bool polling() const = 0;
 
-    static constexpr int kButtons = 12;
+    static constexpr int kButtons = 14;
 
   protected:
     explicit Gamepads(QObject* parent) : QObject(parent) {}

@@ -164,9 +164,9 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
     check("original-toggles",
           QT_TRANSLATE_NOOP("Comforts", "T turns the original text on and off (else: while held)"),
           &Settings::originalToggles);
-
-    check("readings", QT_TRANSLATE_NOOP("Comforts", "Readings over the kanji"),
-          &Settings::readings);
+    check("readings", QT_TRANSLATE_NOOP("Comforts", "Readings over kanji"), &Settings::readings);
+    check("lookup-pointer", QT_TRANSLATE_NOOP("Comforts", "Look up the word the pointer rests on"),
+          &Settings::lookupPointer);
     // Where kept cards go in Anki: taken when the editing ends, and only as a name.
     auto name = [&](const char* setting, const char* caption, std::string Settings::*field) {
         auto* edit = new QLineEdit(QString::fromStdString(start.*field));

@@ -111,6 +111,7 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
         {"usr/lib/games/teien/teien_sdl.so", "-rw-r--r--"},
         {"usr/lib/games/teien/teien_archive.so", "-rw-r--r--"},
         {"usr/lib/games/teien/teien_po.so", "-rw-r--r--"},
+        {"usr/lib/games/teien/teien_lookup.so", "-rw-r--r--"},
         {"usr/lib/games/teien/teien_speech.so", "-rw-r--r--"},
         {"usr/lib/games/teien/teien_feed.so", "-rw-r--r--"},
         {"usr/lib/games/teien/teien_anki.so", "-rw-r--r--"},
@@ -148,9 +149,9 @@ TEST_F(Package, HoldsEachFileReadOnlyAndValidatesClean) {
     const Result fields = run("dpkg-deb -f " + shellQuoted(deb_) + " Package Version Section");
     EXPECT_EQ(fields.output, "Package: teien\nVersion: " + kVersion + "\nSection: games\n");
     const std::string depends = run("dpkg-deb -f " + shellQuoted(deb_) + " Depends").output;
-    for (const char* dep :
-         {"libqt6widgets6", "libqt6texttospeech6", "libfluidsynth3", "libsdl2", "libavcodec59",
-          "libarchive13", "fonts-ipafont-gothic", "timgm6mb-soundfont | sf2-soundfont-gm"})
+    for (const char* dep : {"libqt6widgets6", "libqt6texttospeech6", "libfluidsynth3", "libsdl2",
+                            "libavcodec59", "libarchive13", "libmecab2", "fonts-ipafont-gothic",
+                            "timgm6mb-soundfont | sf2-soundfont-gm"})
         EXPECT_NE(depends.find(dep), std::string::npos) << dep << " in " << depends;
     EXPECT_EQ(run("dpkg-deb -f " + shellQuoted(deb_) + " Recommends").output,
               "qt6-translations-l10n, qt6-speech-speechd-plugin, speech-dispatcher, "

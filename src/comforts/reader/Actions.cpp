@@ -176,6 +176,28 @@ std::vector<Action> makeTable(Context& c) {
                  c.w.trace("saves");
                  c.host.showSaves();
              }},
+        {.id = "lookup",
+         .caption = "Look up a word",
+         .keys = {"L"},
+         .stage = KeyStage::Early,
+         .keyWhen = [&c] { return c.inStory(); },
+         .chosen = [&c] { c.lookUp.enter(); },
+         .enabled = [&c] { return c.inStory(); }},
+        {.id = "card",
+         .caption = "Keep as a card",
+         .keys = {"K"},
+         .stage = KeyStage::Early,
+         .keyWhen = [&c] { return c.lookUp.shown().has_value(); },
+         .chosen = [&c] { c.lookUp.keepCard(); },
+         .offered = [&c] { return c.lookUp.shown().has_value(); }},
+        {.id = "readings",
+         .caption = "Readings over kanji",
+         .chosen =
+             [&c] {
+                 c.settings.readings = !c.settings.readings;
+                 c.settingsUpdated(true);
+             },
+         .checked = [&c] { return c.settings.readings; }},
         // A replay can be left before its end, where the end would go.
         {.id = "leave-replay",
          .caption = "Leave the replay",

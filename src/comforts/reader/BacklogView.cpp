@@ -95,4 +95,9 @@ void BacklogView::paint(std::vector<Control*>& out, int top) {
     out.push_back(&backMark_);
 }
 
+const Control& BacklogView::page() {
+    text_.caption = backlog_.shown().text;
+    return text_;
+}
+
 } // namespace teien::comforts

@@ -30,6 +30,8 @@ class BacklogView {
 
     // Its page and marks over the controls painted, the highest at zOrder top.
     void paint(std::vector<Control*>& out, int top);
+    // Its page's text as the original draws it.
+    const Control& page();
 
   private:
     void moved();

@@ -9,9 +9,11 @@
 #include "comforts/reader/GoingBack.h"
 #include "comforts/reader/Input.h"
 #include "comforts/reader/Language.h"
+#include "comforts/reader/LookUp.h"
 #include "comforts/reader/Modes.h"
 #include "comforts/reader/Outputs.h"
 #include "comforts/reader/Overlay.h"
+#include "comforts/reader/Readings.h"
 #include "comforts/reader/ScreenKeys.h"
 #include "comforts/reader/StoryWatch.h"
 
@@ -39,6 +41,8 @@ struct Context {
     Outputs outputs{*this};
     ScreenKeys screens{*this};
     Overlay overlay{*this};
+    LookUp lookUp{*this};
+    Readings readings{*this};
     Input input{*this};
     Actions actions{*this};
 

@@ -26,6 +26,7 @@ void Input::key(const std::string& name) {
         c_.overlay.setHidden(false);
         return;
     }
+    if (plain && c_.lookUp.key(key)) return;
     Actions& actions = c_.actions;
     if (actions.press(*k, KeyStage::Early)) return;
     const bool toggleSkipKey = actions.isKeyOf("skip", *k);
@@ -102,6 +103,8 @@ void Input::click(int x, int y) {
         c_.overlay.setHidden(false);
         return;
     }
+    // A click goes on to do its own work: the panel is only beside the text.
+    c_.lookUp.leave();
     if (c_.backlog.isOpen()) {
         c_.backlog.click(x, y);
         return;

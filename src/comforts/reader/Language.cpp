@@ -75,7 +75,7 @@ void Language::reloadPictures() {
 }
 
 const std::string* Language::translated(std::size_t offset, const std::string& source) const {
-    if (!translation_ || showOriginal_) return nullptr;
+    if (!translation_ || showOriginal_ || lookOriginal_) return nullptr;
     return translation_->find(offset, source);
 }
 
@@ -122,7 +122,7 @@ void Language::pushTranslated(std::vector<Control*>& out, Control* c) {
             }
         }
     }
-    if (translation_ && !showOriginal_ && c_.inStory()) {
+    if (translation_ && !showOriginal_ && !lookOriginal_ && c_.inStory()) {
         Control* drawn = nullptr;
         if (c == &c_.w.Label1 && &pageText() != &c_.w.Label1.caption)
             drawn = &(drawnText_ = translation_->drawn(c_.w.Label1, pageText()));
@@ -157,7 +157,8 @@ void Language::holdOriginal(bool held) {
 }
 
 std::optional<std::string> Language::viewText() const {
-    if (!translation_ || showOriginal_ || !c_.inStory() || !c_.w.Label1.visible || c_.choiceShown())
+    if (!translation_ || showOriginal_ || lookOriginal_ || !c_.inStory() || !c_.w.Label1.visible ||
+        c_.choiceShown())
         return std::nullopt;
     // The original, where the pack has nothing for the page, is drawn as the game draws it.
     if (&pageText() == &c_.w.Label1.caption) return PlainText(pageText());
@@ -171,7 +172,7 @@ std::optional<std::string> Language::viewText() const {
 
 std::vector<std::pair<int, std::string>> Language::viewCaptions() const {
     std::vector<std::pair<int, std::string>> out;
-    if (!translation_ || showOriginal_ || !c_.choiceShown()) return out;
+    if (!translation_ || showOriginal_ || lookOriginal_ || !c_.choiceShown()) return out;
     for (int i = 0; i < 2; ++i)
         if (&captionText(i) != &c_.w.lblSel[i].caption) out.emplace_back(i, captionText(i));
     return out;

@@ -33,6 +33,10 @@ class Language : public PictureSource {
     // T: the original shown instead, toggled or while held as the settings say.
     void toggleOriginal();
     void holdOriginal(bool held);
+    // The look-up shows the original while it steps through the words.
+    void lookOriginal(bool on) { lookOriginal_ = on && translation_; }
+    // Whether the text drawn is the game's own: no translation, or the original shown.
+    bool drawsOriginal() const { return !translation_ || showOriginal_ || lookOriginal_; }
 
     // The page, a choice caption and the backlog page as drawn: translated where they can be.
     const std::string& pageText() const;
@@ -56,6 +60,7 @@ class Language : public PictureSource {
     std::vector<translation::PackPlace> packs_;
     std::unique_ptr<translation::Translation> translation_; // null: the original
     bool showOriginal_ = false;                             // T held or toggled on
+    bool lookOriginal_ = false;
     Control drawnText_, drawnCaption_[2], drawnBacklog_;
     std::map<qint64, std::string> designArt_; // the player's own pictures, by cache key
     std::deque<Control> drawnPictures_;

@@ -62,6 +62,8 @@ std::vector<Control*> Overlay::painted() {
         c_.language.pushTranslated(out, c);
     }
     if (hidden_) return out;
+    std::replace(out.begin(), out.end(), static_cast<Control*>(&w.Label1),
+                 c_.readings.drawn(&w.Label1));
     const std::string& screenFocus = c_.screens.focus();
     if (backlogOpen) {
         c_.backlog.paint(out, top);
@@ -99,6 +101,7 @@ std::vector<Control*> Overlay::painted() {
         modeMark_.zOrder = top + 3;
         out.push_back(&modeMark_);
     }
+    c_.lookUp.paint(out, top + 3);
     return out;
 }
 

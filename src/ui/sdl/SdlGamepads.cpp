@@ -33,6 +33,8 @@ constexpr std::array<Named, Gamepads::kButtons> kNames{{
     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "DpadDown"},
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "DpadLeft"},
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "DpadRight"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "LeftStick"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "RightStick"},
 }};
 constexpr int kUp = 8, kDown = 9, kLeft = 10, kRight = 11;
 
