@@ -4,6 +4,7 @@
 #include "check/Checker.h"
 #include "comforts/GameMode.h"
 #include "comforts/Settings.h"
+#include "learner/Places.h"
 #include "library/ArchiveImport.h"
 #include "library/DesktopInstall.h"
 #include "library/GameLock.h"
@@ -136,7 +137,9 @@ int check(const Parsed& p) {
     }
     if (p.parser.isSet("translation"))
         return teien::check::RunTranslationCheck(dir, p.path("translation"), std::cout);
-    return teien::check::RunCheck(dir, std::cout);
+    const std::filesystem::path programDir =
+        QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    return teien::check::RunCheck(dir, std::cout, teien::learner::defaultLookupPlaces(programDir));
 }
 
 // The options that do their work on the terminal, without a display, and end the program; the
@@ -286,8 +289,11 @@ int main(int argc, char** argv) {
     if (!console && parser.isSet("script") && !parser.isSet("window") &&
         !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Checking a translation measures its text in fonts: the window system, but no display.
-    const bool fonts = parsed && parser.isSet("check") && parser.isSet("translation");
+    // Checking a game folder measures its pages with their readings, and a translation its
+    // text, in fonts: the window system, but no display. An archive's check needs none.
+    const bool fonts = parsed && parser.isSet("check") &&
+                       (parser.isSet("translation") ||
+                        !teien::library::looksLikeArchive(path("check")));
     if (fonts && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::unique_ptr<QCoreApplication> app = console && !fonts
                                                 ? std::make_unique<QCoreApplication>(argc, argv)
@@ -329,6 +335,7 @@ int main(int argc, char** argv) {
                        ? std::filesystem::path(arguments.bytes(positional.front()))
                        : programDir;
     session.soundfont = path("soundfont");
+    session.lookup = teien::learner::defaultLookupPlaces(programDir);
     if (parser.isSet("text-feed") && !feedTargetValid(parser.value("text-feed"))) {
         std::cerr << "teien: --text-feed takes ws, ws:PORT (1 to 65535), - or a file, not "
                   << parser.value("text-feed").toStdString() << '\n';

@@ -48,6 +48,10 @@
         <translation>ポインタを止めた単語を調べる</translation>
     </message>
     <message>
+        <source>The card went to Anki too</source>
+        <translation>Anki にも追加しました</translation>
+    </message>
+    <message>
         <source>Card kept: </source>
         <translation>カードに残しました: </translation>
     </message>
@@ -57,7 +61,7 @@
     </message>
     <message>
         <source>Readings over kanji</source>
-        <translation>漢字に読みがな</translation>
+        <translation>漢字に読みがなを振る</translation>
     </message>
     <message>
         <source>Read aloud</source>
@@ -286,10 +290,6 @@
     <message>
         <source>T turns the original text on and off (else: while held)</source>
         <translation>T で原文の表示を切り替える（オフ：押している間だけ表示）</translation>
-    </message>
-    <message>
-        <source>Readings over the kanji</source>
-        <translation>漢字に読みがなを振る</translation>
     </message>
     <message>
         <source>Anki deck for kept words</source>

@@ -16,6 +16,7 @@ struct Readout {
     std::vector<bool> locked; // per entry of choices: a control shown but not open yet
     int focus = -1;           // the focused caption or control, or -1
     bool buttons = false;
+    std::string lookup; // the look-up's panel while it is open, said instead of the text
     bool backlog = false, skip = false, autoMode = false, hidden = false, readAloud = false;
     bool operator==(const Readout&) const = default;
 };

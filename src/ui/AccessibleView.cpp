@@ -93,8 +93,10 @@ class ReadoutView : public QAccessibleWidget {
 
     QString text(QAccessible::Text t) const override {
         switch (t) {
-        case QAccessible::Name:
-            return QString::fromStdString(readoutOf(object()).text);
+        case QAccessible::Name: {
+            const Readout r = readoutOf(object());
+            return QString::fromStdString(r.lookup.empty() ? r.text : r.lookup);
+        }
         case QAccessible::Description:
             return modesText(readoutOf(object()));
         default:
@@ -175,7 +177,7 @@ std::vector<ReadoutEvent> ReadoutEvents(const Readout& before, const Readout& no
                                         bool viewHasFocus) {
     std::vector<ReadoutEvent> out;
     const int was = int(before.choices.size()), is = int(now.choices.size());
-    const bool textChanged = before.text != now.text;
+    const bool textChanged = before.text != now.text || before.lookup != now.lookup;
     const bool choicesChanged = before.choices != now.choices;
     // Captions that went, last first, while their items can still be named.
     for (int i = was; i-- > is;)

@@ -5,6 +5,7 @@
 // drives its timers and devices on real time.
 #include "comforts/Comforts.h"
 #include "comforts/GameMode.h"
+#include "learner/CardSink.h"
 #include "session/Session.h"
 #include "session/TimerBeat.h"
 
@@ -64,6 +65,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ComfortsHos
     bool askLoad() override;
     void languageChosen(const std::string& language) override;
     void notice(const std::string& utf8) override;
+    void cardKept(const learner::Note& note) override;
     int screenWidth() const override;
     int screenHeight() const override;
 
@@ -111,6 +113,9 @@ class MainWindow : public QMainWindow, public Host, public comforts::ComfortsHos
     std::string feedOverride_; // --text-feed
     std::string feedMadeFrom_; // what the feed was made from, with its JSON setting
     std::unique_ptr<comforts::TextFeed> feed_;
+    std::unique_ptr<learner::CardSink> anki_; // made at the first card kept
+    std::string ankiFor_;                     // the deck and note type it adds to
+    bool ankiAbsentTold_ = false;
     std::string speechVoice_;
     int speechRate_ = 0;
     Gamepads* pads_ = nullptr;

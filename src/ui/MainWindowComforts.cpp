@@ -7,6 +7,7 @@
 #include "game/Design.h"
 #include "platform/Render.h"
 #include "translation/Packs.h"
+#include "ui/AnkiConnect.h"
 #include "ui/GameView.h"
 #include "ui/QtSpeech.h"
 #include "ui/SavesWindow.h"
@@ -202,6 +203,31 @@ void MainWindow::showSaves() {
 
 void MainWindow::notice(const std::string& utf8) {
     view_->showNotice(QString::fromStdString(utf8));
+}
+
+void MainWindow::cardKept(const learner::Note& note) {
+    const comforts::Settings& s = session_->reader->settings();
+    const std::string wanted = s.ankiDeck + '\n' + s.ankiNoteType;
+    if (!anki_ || ankiFor_ != wanted) {
+        AnkiConnect::Options options;
+        options.deck = s.ankiDeck;
+        options.noteType = s.ankiNoteType;
+        std::string failure;
+        anki_ = MakeAnkiConnect(options, failure);
+        ankiFor_ = wanted;
+        if (!anki_) {
+            notice(failure);
+            return;
+        }
+    }
+    // The card is in its file already. Anki not running is told once a run, a refusal always.
+    anki_->add(note, [this](bool ok, const std::string& why) {
+        const bool absent = why.find("not running") != std::string::npos;
+        if (ok)
+            notice(comforts::Translated("The card went to Anki too"));
+        else if (!absent || !std::exchange(ankiAbsentTold_, true))
+            notice(why);
+    });
 }
 
 int MainWindow::screenWidth() const {

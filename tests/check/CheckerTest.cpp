@@ -77,6 +77,9 @@ TEST(Check, FixtureWithOneOfEachFault) {
         R"(Data\お断り.bmp: error: disclaimer picture not found)",
         R"(Data\back.bmp: error: load screen back button is not a JPEG or BMP picture)",
         R"(midi\ソウマのテーマ.mid: error: title theme not found)",
+        // Not a fault: the three lines of this page no longer fit at full size with readings.
+        "datafile:24: note: with readings over kanji, the page is drawn at 89% to fit the text "
+        "window",
         "28 errors, 7 warnings",
     };
     EXPECT_EQ(out.lines, expected);
@@ -85,7 +88,13 @@ TEST(Check, FixtureWithOneOfEachFault) {
 
 TEST(Check, DemoGameIsClean) {
     const Output out = runCheck(TEIEN_DEMO_DIR);
-    EXPECT_EQ(out.lines, std::vector<std::string>{"0 errors, 0 warnings"});
+    ASSERT_FALSE(out.lines.empty());
+    EXPECT_EQ(out.lines.back(), "0 errors, 0 warnings");
+    // Only notes besides: its longer pages are drawn smaller with readings over kanji.
+    for (std::size_t i = 0; i + 1 < out.lines.size(); ++i)
+        EXPECT_NE(out.lines[i].find(": note: with readings over kanji, the page is drawn at "),
+                  std::string::npos)
+            << out.lines[i];
     EXPECT_EQ(out.status, 0);
 }
 

@@ -64,7 +64,9 @@ class Player : public Host, public comforts::ComfortsHost {
             << " backlog=" << (r.backlog().isOpen() ? r.backlog().position() : 0)
             << " fullscreen=" << r.fullscreen() << " readAloud=" << r.settings().readAloud
             << " back=" << r.backCount() << " quick=" << r.saveFolder().exists("quick")
-            << " text=" << window().Label1.caption << "\n";
+            << " text=" << window().Label1.caption
+            << " lookup=" << (r.lookupShown() ? r.lookupShown()->word : std::string("none"))
+            << "\n";
         for (const std::string& call : asked)
             out << call << "\n";
         return out.str();
@@ -169,7 +171,7 @@ TEST(ActionTable, EveryKeyAMenuEntryShowsDoesWhatChoosingItDoes) {
     const std::vector<std::string> inStory = checkShownKeys(toThirdPage);
     EXPECT_EQ(inStory, (std::vector<std::string>{"backlog", "skip", "auto", "hide", "fullscreen",
                                                  "settings", "read-aloud", "copy", "back",
-                                                 "quick-save", "quick-load", "saves"}));
+                                                 "quick-save", "quick-load", "saves", "lookup"}));
     // On the title, with a story saved at its choice: C goes on from there.
     Game g;
     {

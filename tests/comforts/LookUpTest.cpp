@@ -46,7 +46,7 @@ TEST(LookUp, KeysStepWordByWordAndThroughTheSenses) {
                               "key Left\ndump\nkey Escape\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     const auto shown = lookups(r);
-    ASSERT_GE(shown.size(), 12u) << ::testing::PrintToString(r.trace);
+    ASSERT_EQ(shown.size(), 11u) << ::testing::PrintToString(shown);
     // The trace names each word stepped to; the dumps what the panel shows.
     EXPECT_EQ(shown[0], "lookup 猫");
     EXPECT_EQ(shown[1].rfind("lookup word=\"猫\" lemma=\"猫\" reading=\"ねこ\" senses=", 0), 0u)
@@ -60,8 +60,9 @@ TEST(LookUp, KeysStepWordByWordAndThroughTheSenses) {
     EXPECT_NE(shown[5].find(" first=\"to run\""), std::string::npos) << shown[5];
     // Right past the last word stays on it; Left back to the first, and no further.
     EXPECT_EQ(shown[6].rfind("lookup word=\"走った\"", 0), 0u) << shown[6];
-    EXPECT_EQ(shown[9], "lookup 猫");
-    EXPECT_EQ(shown[10].rfind("lookup word=\"猫\"", 0), 0u) << shown[10];
+    EXPECT_EQ(shown[7], "lookup が");
+    EXPECT_EQ(shown[8], "lookup 猫");
+    EXPECT_EQ(shown[9].rfind("lookup word=\"猫\"", 0), 0u) << shown[9];
     EXPECT_EQ(shown.back(), "lookup none");
 }
 

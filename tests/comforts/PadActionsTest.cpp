@@ -45,6 +45,9 @@ TEST(PadActions, TheDefaultsAreThePadAsItWasAndEachActionIsAKey) {
         {"screenshot", ""},
         {"fullscreen", ""},
         {"original", ""},
+        // The look-up's buttons were free before it came.
+        {"lookup", "Back"},
+        {"card", "RightStick"},
     };
     ASSERT_EQ(std::size(was), comforts::kPadActionCount);
     for (const auto& [id, button] : was)
@@ -55,7 +58,7 @@ TEST(PadActions, TheDefaultsAreThePadAsItWasAndEachActionIsAKey) {
         EXPECT_TRUE(a.held || a.tapped) << a.id;
     }
     EXPECT_EQ(comforts::padActionOf(map, "A"), int(action("read-on")));
-    EXPECT_EQ(comforts::padActionOf(map, "Back"), -1);
+    EXPECT_EQ(comforts::padActionOf(map, "LeftStick"), -1);
     EXPECT_EQ(comforts::padActionOf(map, ""), -1);
 }
 
@@ -128,7 +131,8 @@ TEST(PadActions, ARemappedButtonDoesTheNewActionAndTheOldButtonTheSwappedOne) {
             const auto readers = r.starting("reader ");
             ASSERT_FALSE(readers.empty());
             EXPECT_NE(readers.back().find(c.reader), std::string::npos) << readers.back();
-            EXPECT_NE(readers.back().find(" pad=custom"), std::string::npos) << readers.back();
+            EXPECT_NE(readers.back().find(" pad=custom readings=0"), std::string::npos)
+                << readers.back();
         }
     }
 }
@@ -141,10 +145,10 @@ TEST(PadActions, TheDumpTellsADefaultMappingFromACustomOne) {
     ASSERT_EQ(readers.size(), 3u);
     EXPECT_EQ(readers[0],
               "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=0 "
-              "pad=default");
+              "pad=default readings=0");
     EXPECT_EQ(readers[1],
               "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none fit=whole back=0 "
-              "pad=custom");
+              "pad=custom readings=0");
     // Auto back on X gives reading on its A again: the defaults whole.
     EXPECT_EQ(readers[2], readers[0]);
 }

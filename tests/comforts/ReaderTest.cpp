@@ -42,13 +42,13 @@ TEST(Comforts, KeysReadOnAndPickChoices) {
                        "expect Label1 caption \"五頁\\r\\n\"\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(readerLine(r, 0), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none "
-                                "fit=whole back=4 pad=default");
+                                "fit=whole back=4 pad=default readings=0");
     EXPECT_EQ(readerLine(r, 1), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=0 "
-                                "fit=whole back=4 pad=default");
+                                "fit=whole back=4 pad=default readings=0");
     EXPECT_EQ(readerLine(r, 2), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=1 "
-                                "fit=whole back=4 pad=default");
+                                "fit=whole back=4 pad=default readings=0");
     EXPECT_EQ(readerLine(r, 3), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none "
-                                "fit=whole back=5 pad=default");
+                                "fit=whole back=5 pad=default readings=0");
 
     // The digits pick at once, with no focus shown.
     for (const char* digit : {"1", "2"}) {
@@ -72,9 +72,9 @@ TEST(Comforts, ClicksHideAndReadOnAsSet) {
                         "key H\nkey Enter\nexpect Label1 caption \"三頁\\r\\n\"\ndump\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(readerLine(r, 0), "reader skip=off auto=0 backlog=0 hidden=1 fullscreen=0 focus=none "
-                                "fit=whole back=2 pad=default");
+                                "fit=whole back=2 pad=default readings=0");
     EXPECT_EQ(readerLine(r, 1), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none "
-                                "fit=whole back=2 pad=default");
+                                "fit=whole back=2 pad=default readings=0");
     QImage shot((game / "hidden.png").string().c_str());
     ASSERT_FALSE(shot.isNull());
     // Where the black text window was, the form's own grey shows.
@@ -163,9 +163,9 @@ TEST(Comforts, SkipPassesReadTextAndStops) {
                             "expect lblSel(0) visible 1\nkeyup Control\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(readerLine(r, 0), "reader skip=read auto=0 backlog=0 hidden=0 fullscreen=0 "
-                                "focus=none fit=whole back=0 pad=default");
+                                "focus=none fit=whole back=0 pad=default readings=0");
     EXPECT_EQ(readerLine(r, 1), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none "
-                                "fit=whole back=3 pad=default");
+                                "fit=whole back=3 pad=default readings=0");
     const int start = r.find("skip start");
     ASSERT_GE(start, 0);
     EXPECT_GE(r.find("skip stop unread", start), 0);
@@ -259,7 +259,7 @@ TEST(Comforts, AutoReadsOnAfterItsWait) {
                         "expect lblSel(0) visible 1\n");
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(readerLine(r), "reader skip=off auto=1 backlog=0 hidden=0 fullscreen=0 focus=none "
-                             "fit=whole back=1 pad=default");
+                             "fit=whole back=1 pad=default readings=0");
     EXPECT_TRUE(r.has("auto start"));
     EXPECT_TRUE(r.has("auto stop choice"));
 
@@ -319,5 +319,5 @@ TEST(Comforts, SkipThroughTheDemoToItsFirstChoice) {
     EXPECT_GT(byHand.size(), 20u);
     EXPECT_EQ(calls(start, r.find("beep", start)), byHand);
     EXPECT_EQ(readerLine(r), "reader skip=off auto=0 backlog=0 hidden=0 fullscreen=0 focus=none "
-                             "fit=whole back=12 pad=default");
+                             "fit=whole back=12 pad=default readings=0");
 }

@@ -13,6 +13,10 @@ namespace {
 Control textWindow(const std::string& caption) {
     test::ensureApp();
     Control c = DesignTextWindow();
+    // As the game draws it: red on black.
+    c.opaque = true;
+    c.backColor = 0x000000;
+    c.foreColor = 0xFF0000;
     c.caption = caption;
     return c;
 }
@@ -60,9 +64,12 @@ TEST(LabelLayout, ReadingsTakeABandOverEachRowAndAFullPageIsDrawnSmaller) {
     EXPECT_EQ(two.span(2, 3).left(), plain.span(2, 3).left());
     EXPECT_EQ(two.span(2, 3).top(), two.rubyHeight);
 
+    // The row after the last line break is empty and takes no room.
+    c.caption = "一\r\n二\r\n";
+    EXPECT_EQ(layOutLabel(c).scale, 1);
     c.caption = "一\r\n二\r\n三\r\n四\r\n";
     const LabelLayout four = layOutLabel(c);
-    ASSERT_EQ(four.rows.size(), 4u);
+    ASSERT_EQ(four.rows.size(), 5u);
     EXPECT_LT(four.scale, 1);
     EXPECT_LE(4 * (four.textHeight + four.rubyHeight) * four.scale, c.height + 0.01);
     // Its lines are the same lines.

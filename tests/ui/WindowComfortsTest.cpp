@@ -74,7 +74,8 @@ TEST(WindowComforts, RightButtonOpensTheMenuAndItsItemsAct) {
               "Fit: as the screen suits|Fit: whole scale|Fit: fill smoothly|Fit: sharp fill|"
               "Volume…|Settings…\tCtrl+,|"
               "Click to read on|Read aloud\tV|Copy text\tShift+C|Back a page\tBackspace|"
-              "Quick save\tF5|Quick load\tF9|Continue|Saves…\tF2|Language");
+              "Quick save\tF5|Quick load\tF9|Continue|Saves…\tF2|Look up a word\tL|"
+              "Readings over kanji|Language");
     // The fit as set, auto too, whatever auto picks on this screen.
     QStringList ticked;
     for (QAction* a : menu->actions())

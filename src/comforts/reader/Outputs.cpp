@@ -187,6 +187,13 @@ Readout Outputs::readout() const {
     r.hidden = c_.overlay.hidden();
     r.readAloud = readAloud();
     if (c_.overlay.hidden()) return r;
+    if (const auto l = c_.lookUp.shown()) {
+        r.lookup = l->word == l->lemma ? l->lemma : l->word + ", " + l->lemma;
+        if (!l->reading.empty() && l->reading != l->lemma) r.lookup += " (" + l->reading + ")";
+        if (!l->senses.empty())
+            r.lookup += ". " + std::to_string(l->sense + 1) + "/" +
+                        std::to_string(l->senses.size()) + ": " + l->senses[std::size_t(l->sense)];
+    }
     if (c_.backlog.isOpen()) {
         r.text = PlainText(c_.language.backlogText());
         return r;
