@@ -29,7 +29,8 @@ const std::vector<std::string>& DictionaryNotices() {
         "Commons Attribution-ShareAlike 4.0 licence (CC BY-SA 4.0): "
         "https://www.edrdg.org/edrdg/licence.html",
         "MeCab's IPA dictionary © 2000-2003 Nara Institute of Science and Technology, with "
-        "entries from ICOT Free Software; no warranty. Its licence is in its copyright file.",
+        "entries from ICOT Free Software, without warranty; its licence is the copyright file "
+        "of mecab-ipadic-utf8 (in LICENSES/ of the portable build).",
     };
     return notices;
 }

@@ -338,6 +338,7 @@ CardFile::Kept CardFile::keep(const Card& card) const {
         return refuse(path.string() + ": " + systemMessage(err));
     }
     result.outcome = Kept::Outcome::Kept;
+    result.note = std::move(note);
     return result;
 }
 

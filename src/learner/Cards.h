@@ -32,8 +32,8 @@ struct Note {
     std::string png;         // the picture's bytes
 };
 
-// Text made safe for one field of an Anki note: HTML escaped, line breaks as <br>, tabs and
-// other control characters gone.
+// Text made safe for one field of an Anki note: HTML escaped, line breaks as <br>, a tab a
+// blank, other control characters gone.
 std::string fieldText(const std::string& utf8);
 Note makeNote(const Card& card, const std::string& key);
 
@@ -55,6 +55,7 @@ class CardFile {
         enum class Outcome { Kept, AlreadyKept, Refused } outcome = Outcome::Refused;
         std::filesystem::path file; // the file written to or holding the card
         std::string why;            // Refused: what is wrong, naming the file
+        Note note;                  // Kept: as written, the picture under the name it got
     };
     // Appends the card unless the file already holds the same word in the same sentence. A file
     // that is not ours (a link, not a regular file, larger than kCardFileBytes, or with lines

@@ -183,9 +183,13 @@ TEST(Cards, ThePictureIsWrittenBesideOnceForEachScreen) {
     const std::string taken = learner::makeNote(third, kKey).pictureName;
     home.write("cards/" + taken, "not ours");
     third.word = "が";
-    ASSERT_EQ(cards.keep(third).outcome, Outcome::Kept);
+    const auto kept = cards.keep(third);
+    ASSERT_EQ(kept.outcome, Outcome::Kept);
     EXPECT_EQ(home.read("cards/" + taken), "not ours");
     const std::string second = taken.substr(0, taken.size() - 4) + "-2.png";
+    // The note handed on to Anki is the one written.
+    EXPECT_EQ(kept.note.pictureName, second);
+    EXPECT_EQ(kept.note.png, learner::makeNote(third, kKey).png);
     EXPECT_EQ(fields(lines(test::readFile(cards.file())).back())[7],
               "<img src=\"" + second + "\">");
     EXPECT_FALSE(QImage(QString::fromStdString((home / "cards" / second).string())).isNull());
@@ -282,38 +286,49 @@ TEST(Cards, AKeyIsOneNameAndTheFolderIsTheDataFolders) {
 TEST(Cards, TwoPlayersKeepingCardsAtOnceLoseNone) {
     test::TempGame home;
     const CardFile cards(home / "cards", kKey);
-    constexpr int kEach = 40;
+    // Both keep the same words in the same order, from the same moment: each word is written
+    // once, by whichever comes first, and the header once.
+    constexpr int kWords = 150;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
     std::vector<pid_t> children;
     for (int writer = 0; writer < 2; ++writer) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            int bad = 0;
-            for (int i = 0; i < kEach; ++i) {
-                Card c = cat("語" + std::to_string(writer) + "-" + std::to_string(i));
-                // Both keep this one: only one of them writes it.
-                if (i == kEach / 2) c = cat("共");
-                bad += cards.keep(c).outcome == Outcome::Refused;
+            ::close(start[1]);
+            char go;
+            if (::read(start[0], &go, 1) != 0) ::_exit(100); // the parent closes it: go
+            int refused = 0, kept = 0;
+            for (int i = 0; i < kWords; ++i) {
+                const auto outcome = cards.keep(cat("語" + std::to_string(i))).outcome;
+                refused += outcome == Outcome::Refused;
+                kept += outcome == Outcome::Kept;
             }
-            ::_exit(bad);
+            ::_exit(refused ? 101 : kept > 0 ? 0 : 102);
         }
         children.push_back(pid);
     }
+    ::close(start[0]);
+    ::close(start[1]);
     for (const pid_t pid : children) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        // 102, nothing kept by this one, is no fault, only a race not run.
+        EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 102) << status;
     }
     const auto all = lines(test::readFile(cards.file()));
-    ASSERT_EQ(all.size(), 3u + 2 * kEach - 1);
-    EXPECT_EQ(all[0], "#separator:tab");
-    std::set<std::string> words;
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(all[0] + "\n" + all[1] + "\n" + all[2] + "\n", CardFile::header());
+    std::multiset<std::string> words;
     for (std::size_t i = 3; i < all.size(); ++i) {
         const auto f = fields(all[i]);
         ASSERT_EQ(f.size(), 10u) << all[i];
         words.insert(f[3]);
     }
-    EXPECT_EQ(words.size(), 2u * kEach - 1);
+    EXPECT_EQ(words.size(), std::size_t(kWords));
+    EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), std::size_t(kWords));
 }
 
 TEST(Cards, AnkiConnectsRequestAndItsAnswers) {
