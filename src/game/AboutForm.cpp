@@ -25,8 +25,9 @@ std::string VersionCaption(int major, int minor, int patch) {
 
 const std::vector<std::string>& DictionaryNotices() {
     static const std::vector<std::string> notices = {
+        // As the licence statement that comes with Debian's copy of the files has it.
         "EDICT © Electronic Dictionary Research and Development Group, used under the Creative "
-        "Commons Attribution-ShareAlike 4.0 licence (CC BY-SA 4.0): "
+        "Commons Attribution-ShareAlike 3.0 licence (CC BY-SA 3.0): "
         "https://www.edrdg.org/edrdg/licence.html",
         "MeCab's IPA dictionary © 2000-2003 Nara Institute of Science and Technology, with "
         "entries from ICOT Free Software, without warranty; its licence is the copyright file "

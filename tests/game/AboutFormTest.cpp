@@ -78,7 +78,7 @@ TEST(AboutForm, NamesTheDictionariesAndTheirLicences) {
     auto* credits = dialog->findChild<QLabel*>("dictionaries");
     ASSERT_NE(credits, nullptr);
     for (const char* part :
-         {"EDICT", "Electronic Dictionary Research and Development Group", "CC BY-SA 4.0",
+         {"EDICT", "Electronic Dictionary Research and Development Group", "CC BY-SA 3.0",
           "https://www.edrdg.org/edrdg/licence.html", "MeCab's IPA dictionary",
           "Nara Institute of Science and Technology", "ICOT"})
         EXPECT_TRUE(credits->text().contains(QString::fromUtf8(part))) << part;

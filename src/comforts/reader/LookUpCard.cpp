@@ -48,7 +48,7 @@ void LookUp::keepCard() {
     case learner::CardFile::Kept::Outcome::Kept:
         c_.w.trace("card " + kept.file.string());
         c_.notice(Translated("Card kept: ") + s->lemma);
-        c_.host.cardKept(learner::makeNote(card, cardKey));
+        c_.host.cardKept(kept.note);
         break;
     case learner::CardFile::Kept::Outcome::AlreadyKept:
         c_.notice(Translated("This card is kept already: ") + s->lemma);
