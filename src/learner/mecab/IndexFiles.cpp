@@ -3,7 +3,6 @@
 #include "learner/mecab/IndexFiles.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,22 +13,6 @@ namespace fs = std::filesystem;
 namespace teien::learner {
 
 namespace {
-
-std::string temporaryPrefix(const fs::path& file) {
-    return "." + file.filename().string() + ".";
-}
-
-void removeLeftovers(const fs::path& file) {
-    const std::string prefix = temporaryPrefix(file);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
-        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-        if (pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-            ::unlink(entry.path().c_str());
-    }
-}
 
 std::uint64_t nanoseconds(const struct timespec& t) {
     return std::uint64_t(t.tv_sec) * 1000000000ull + std::uint64_t(t.tv_nsec);
@@ -78,25 +61,6 @@ int openIndex(const fs::path& file) {
         return -1;
     }
     return fd;
-}
-
-int createTemporary(const fs::path& file, fs::path& tmp) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[8];
-        if (::getentropy(random, sizeof random) != 0) return -1;
-        std::string suffix;
-        for (unsigned char c : random) {
-            suffix += kHex[c >> 4];
-            suffix += kHex[c & 15];
-        }
-        tmp = file.parent_path() /
-              (temporaryPrefix(file) + std::to_string(::getpid()) + "-" + suffix + ".tmp");
-        const int fd =
-            ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 bool replaceWith(const fs::path& file, const fs::path& tmp) {

@@ -4,6 +4,8 @@
 // The files behind EDICT's index, opened so that none can stall the program or lead it out of
 // its folder: a FIFO or device is refused before it is read, a link at the index's name is
 // never followed, and a new index is made under a fresh name and renamed into place.
+#include "platform/TempFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -29,10 +31,6 @@ bool openSource(const std::filesystem::path& file, SourceFile& out, std::string&
 
 // The index at file, for reading, when it is a regular file; -1 for anything else there.
 int openIndex(const std::filesystem::path& file);
-
-// A fresh file beside file, made exclusively, for reading and writing; -1 when the folder
-// cannot take one.
-int createTemporary(const std::filesystem::path& file, std::filesystem::path& tmp);
 
 // Puts tmp in file's place; false (tmp removed) when it cannot. Temporary files of writers
 // that were killed are removed.
