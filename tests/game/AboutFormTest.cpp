@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace teien;
 using test::runScript;
@@ -24,19 +25,31 @@ const std::string kVersion = std::to_string(TEIEN_VERSION_MAJOR) + "." +
                              std::to_string(TEIEN_VERSION_PATCH);
 } // namespace
 
+// The version dialog opened from the game's menu, as the Qt window shows it.
+class AboutDialog : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options_.session.game = game_.dir();
+        options_.session.readFolder = game_.readFolder();
+        runner_.emplace(options_);
+        ASSERT_EQ(runner_->run(parseScript(kOpen)), 0);
+        SyncAboutWindow(&owner_, runner_->window(), [] {});
+        dialog = owner_.findChild<QDialog*>("frmAbout");
+        ASSERT_NE(dialog, nullptr);
+    }
+    Form& window() { return runner_->window(); }
+    QDialog* dialog = nullptr;
+
+  private:
+    TempGame game_;
+    ScriptRunner::Options options_;
+    std::optional<ScriptRunner> runner_;
+    QWidget owner_;
+};
+
 // The dialog as the player sees it: each text whole, inside the dialog, none drawn over another
 // or under the button.
-TEST(AboutForm, EveryTextShowsWholeAndApart) {
-    TempGame game;
-    ScriptRunner::Options options;
-    options.session.game = game.dir();
-    options.session.readFolder = game.readFolder();
-    ScriptRunner runner(options);
-    ASSERT_EQ(runner.run(parseScript(kOpen)), 0);
-    QWidget owner;
-    SyncAboutWindow(&owner, runner.window(), [] {});
-    auto* dialog = owner.findChild<QDialog*>("frmAbout");
-    ASSERT_NE(dialog, nullptr);
+TEST_F(AboutDialog, EveryTextShowsWholeAndApart) {
     const QRect inside = dialog->rect();
     std::vector<std::pair<std::string, QRect>> drawn;
     QStringList texts;
@@ -64,17 +77,7 @@ TEST(AboutForm, EveryTextShowsWholeAndApart) {
 
 // The dictionaries of the learners' look-up are named with their holders and licences, below
 // the game's own texts.
-TEST(AboutForm, NamesTheDictionariesAndTheirLicences) {
-    TempGame game;
-    ScriptRunner::Options options;
-    options.session.game = game.dir();
-    options.session.readFolder = game.readFolder();
-    ScriptRunner runner(options);
-    ASSERT_EQ(runner.run(parseScript(kOpen)), 0);
-    QWidget owner;
-    SyncAboutWindow(&owner, runner.window(), [] {});
-    auto* dialog = owner.findChild<QDialog*>("frmAbout");
-    ASSERT_NE(dialog, nullptr);
+TEST_F(AboutDialog, NamesTheDictionariesAndTheirLicences) {
     auto* credits = dialog->findChild<QLabel*>("dictionaries");
     ASSERT_NE(credits, nullptr);
     for (const char* part :
@@ -84,7 +87,7 @@ TEST(AboutForm, NamesTheDictionariesAndTheirLicences) {
         EXPECT_TRUE(credits->text().contains(QString::fromUtf8(part))) << part;
     EXPECT_EQ(credits->text().count('\n') + 1, qsizetype(DictionaryNotices().size()));
     // Below the rule and the disclaimer, whole and inside the dialog.
-    const AboutForm& d = runner.window().frmAbout;
+    const AboutForm& d = window().frmAbout;
     EXPECT_GE(credits->y(), d.lblDisclaimer.top + d.lblDisclaimer.height);
     EXPECT_GE(credits->height(), credits->heightForWidth(credits->width()));
     EXPECT_TRUE(dialog->rect().contains(credits->geometry()));
