@@ -134,8 +134,8 @@ TEST(LookUp, ReadingsStandOverEachKanjiRun) {
     EXPECT_NE(reader[0].find(" readings=0"), std::string::npos) << reader[0];
     EXPECT_NE(reader[1].find(" readings=1"), std::string::npos) << reader[1];
     // One line each page, none while they are off; the kana of 走った and 静かな are not read.
-    EXPECT_EQ(r.starting("view ruby "),
-              (std::vector<std::string>{"view ruby 1 \"ねこ はし\"", "view ruby 1 \"しず へや た\""}));
+    EXPECT_EQ(r.starting("view ruby "), (std::vector<std::string>{"view ruby 1 \"ねこ はし\"",
+                                                                  "view ruby 1 \"しず へや た\""}));
 }
 
 TEST(LookUp, WithoutTheDictionaryThePlayerIsToldWhatToInstall) {
@@ -204,4 +204,25 @@ TEST(LookUp, ThePanelIsDrawnWholeBesideTheWordAndInsideTheWindow) {
     EXPECT_FALSE(panel.intersects(word)) << "the panel covers the word";
     // Over the picture, above the text window.
     EXPECT_LE(panel.bottom(), word.top());
+}
+
+TEST(LookUp, TheScreenReaderAndReadingAloudHearThePanel) {
+    TempGame game;
+    game.write("datafile", test::gameText(kStory));
+    std::ostringstream trace;
+    ScriptRunner::Options options;
+    options.session.game = game.dir();
+    options.session.readFolder = game.readFolder();
+    options.trace = &trace;
+    ScriptRunner runner(options);
+    ASSERT_EQ(runner.run(parseScript(test::kNewGame + "option read-aloud 1\nkey L\nkey Right\n"
+                                                      "key Right\nkey Down\n")),
+              0);
+    const comforts::Readout r = runner.reader().readout();
+    EXPECT_EQ(r.text, "猫が走った。");
+    EXPECT_EQ(r.lookup.rfind("走った, 走る (はしる). 2/", 0), 0u) << r.lookup;
+    EXPECT_NE(trace.str().find("speak \"走る、はしる。(v5r,vi) to run\""), std::string::npos)
+        << trace.str();
+    runner.reader().key("Escape");
+    EXPECT_EQ(runner.reader().readout().lookup, "");
 }
