@@ -291,9 +291,9 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Checking a game folder measures its pages with their readings, and a translation its
     // text, in fonts: the window system, but no display. An archive's check needs none.
-    const bool fonts = parsed && parser.isSet("check") &&
-                       (parser.isSet("translation") ||
-                        !teien::library::looksLikeArchive(path("check")));
+    const bool fonts =
+        parsed && parser.isSet("check") &&
+        (parser.isSet("translation") || !teien::library::looksLikeArchive(path("check")));
     if (fonts && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::unique_ptr<QCoreApplication> app = console && !fonts
                                                 ? std::make_unique<QCoreApplication>(argc, argv)

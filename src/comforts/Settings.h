@@ -37,8 +37,8 @@ struct Settings {
     std::string textFeed;         // "", "ws", "ws:PORT", "-" or a file: where the live text goes
     bool textFeedJson = false;    // the WebSocket feed sends JSON objects, not plain text
     bool originalToggles = false; // T toggles the original of a translated page, not held
-    bool readings = false;              // small kana over each kanji word of the page
-    bool lookupPointer = true;          // the word under the resting pointer is looked up
+    bool readings = false;        // small kana over each kanji word of the page
+    bool lookupPointer = true;    // the word under the resting pointer is looked up
     std::string ankiDeck = "Teien";     // where kept cards go in Anki
     std::string ankiNoteType = "Basic"; // as which note type, its fields Front and Back
     PadMap pad = defaultPadMap();       // the gamepad's button for each action

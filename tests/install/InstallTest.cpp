@@ -20,9 +20,9 @@ namespace {
 using Result = teien::test::CommandResult;
 
 // Everything but the window and the game itself is loaded at first use.
-const char* const kModules[] = {"teien_video",  "teien_synth",  "teien_sdl",
-                                "teien_archive", "teien_po",     "teien_lookup",
-                                "teien_speech", "teien_feed",   "teien_anki"};
+const char* const kModules[] = {"teien_video",   "teien_synth", "teien_sdl",
+                                "teien_archive", "teien_po",    "teien_lookup",
+                                "teien_speech",  "teien_feed",  "teien_anki"};
 
 // This build installed into a fresh prefix, removed at the end.
 class Installed : public ::testing::Test {
