@@ -3,6 +3,7 @@
 #include "learner/Cards.h"
 
 #include "library/UserFolders.h"
+#include "platform/GameFolder.h"
 #include "platform/SmallFile.h"
 
 #include <QBuffer>
@@ -262,36 +263,32 @@ CardFile::Kept CardFile::keep(const Card& card) const {
             return refuse(path.string() + ": a symbolic link; no card is written through it");
         if (!S_ISREG(st.st_mode)) return refuse(path.string() + ": not a regular file");
     }
-    LockedFile f;
-    // Not blocking, should a FIFO have been put there since: it is then refused, not waited on.
-    f.fd =
-        ::open(path.c_str(),
-               O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (f.fd < 0)
-        return refuse(path.string() + ": " +
-                      (errno == ELOOP
-                           ? std::string("a symbolic link; no card is written through it")
-                           : systemMessage(errno)));
-    while (::flock(f.fd, LOCK_EX) != 0)
-        if (errno != EINTR) return refuse(path.string() + ": " + systemMessage(errno));
-    if (::fstat(f.fd, &st) != 0) return refuse(path.string() + ": " + systemMessage(errno));
-    if (!S_ISREG(st.st_mode)) return refuse(path.string() + ": not a regular file");
-    if (std::size_t(st.st_size) > kCardFileBytes)
-        return refuse(path.string() + ": larger than " + std::to_string(kCardFileBytes >> 20) +
-                      " MiB; import its cards into Anki and move it away to keep more");
+    // The file itself is replaced whole with each card, so the players who keep cards at once
+    // take turns on a lock file of its own beside it.
+    const fs::path lockPath = folder_ / ("." + key_ + ".tsv.lock");
+    LockedFile lock;
+    // Not blocking, should a FIFO have been put there: it is then refused, not waited on.
+    lock.fd = ::open(lockPath.c_str(),
+                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (lock.fd < 0 || ::fstat(lock.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return refuse(lockPath.string() + ": " +
+                      (lock.fd < 0 ? systemMessage(errno) : std::string("not a regular file")));
+    while (::flock(lock.fd, LOCK_EX) != 0)
+        if (errno != EINTR) return refuse(lockPath.string() + ": " + systemMessage(errno));
 
-    // Read under the lock: what another player appended a moment ago counts.
+    // Read under the lock: what another player kept a moment ago counts.
     std::string bytes;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::pread(f.fd, chunk, sizeof chunk, off_t(bytes.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return refuse(path.string() + ": " + systemMessage(errno));
-        if (n == 0) break;
-        bytes.append(chunk, std::size_t(n));
-        if (bytes.size() > kCardFileBytes)
-            return refuse(path.string() + ": larger than " + std::to_string(kCardFileBytes >> 20) +
-                          " MiB; import its cards into Anki and move it away to keep more");
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return refuse(path.string() + ": not a regular file");
+        try {
+            bytes = readSmallFile(path, kCardFileBytes);
+        } catch (const std::system_error& e) {
+            if (e.code() == std::errc::file_too_large)
+                return refuse(path.string() + ": larger than " +
+                              std::to_string(kCardFileBytes >> 20) +
+                              " MiB; import its cards into Anki and move it away to keep more");
+            return refuse(e.what());
+        }
     }
     const std::string head = header();
     const std::string leftAlone = "; the file is left as it is";
@@ -326,16 +323,13 @@ CardFile::Kept CardFile::keep(const Card& card) const {
             writePicture(folder_, note.pictureName, note.png, pictureWritten, pictureWhy);
         if (note.pictureName.empty()) return refuse(pictureWhy);
     }
-    // One write for the card: appended whole after whatever is there, even by a writer that
-    // took no lock.
-    const std::string record = (bytes.empty() ? head : std::string()) + line(card, note) + "\n";
-    if (!writeAll(f.fd, record) || ::fsync(f.fd) != 0) {
-        const int err = errno;
-        // Nothing half written stays: the file is as it was.
-        if (::ftruncate(f.fd, off_t(bytes.size())) != 0) {
-        }
+    // The old cards and the new one, replacing the file whole: a crash leaves one or the other.
+    const std::string content = (bytes.empty() ? head : std::move(bytes)) + line(card, note) + "\n";
+    try {
+        writeFileAtomically(path, content);
+    } catch (const std::system_error& e) {
         if (pictureWritten) ::unlink((folder_ / note.pictureName).c_str());
-        return refuse(path.string() + ": " + systemMessage(err));
+        return refuse(e.what());
     }
     result.outcome = Kept::Outcome::Kept;
     result.note = std::move(note);

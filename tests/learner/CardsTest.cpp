@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -147,7 +148,12 @@ TEST(Cards, TheSameWordInTheSameSentenceIsKeptOnce) {
     const auto kept = cards.keep(again);
     EXPECT_EQ(kept.outcome, Outcome::AlreadyKept);
     EXPECT_EQ(test::readFile(cards.file()), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(home / "cards"), fs::directory_iterator()), 1);
+    // No picture for it either: the file alone, beside the lock the writers take turns on.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(home / "cards"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"." + kKey + ".tsv.lock", kKey + ".tsv"}));
     // Another word of the sentence, or the word in another sentence, is a card of its own.
     EXPECT_EQ(cards.keep(cat("庭")).outcome, Outcome::Kept);
     EXPECT_EQ(cards.keep(cat("猫", "猫が鳴く。")).outcome, Outcome::Kept);
@@ -371,5 +377,29 @@ TEST(Cards, AnkiConnectsRequestAndItsAnswers) {
         std::string told = "unset";
         EXPECT_EQ(learner::ankiAdded(answer, told), why.empty()) << answer;
         EXPECT_EQ(told, why) << answer;
+    }
+}
+
+TEST(Cards, TheLockFileIsOursOrNoCardIsKept) {
+    const test::Shape shapes[] = {test::Shape::Fifo, test::Shape::Folder};
+    for (int i = 0; i < 3; ++i) {
+        test::TempGame home;
+        const CardFile cards(home / "cards", kKey);
+        const fs::path lock = home / "cards" / ("." + kKey + ".tsv.lock");
+        fs::create_directories(lock.parent_path());
+        if (i < 2) {
+            test::makeShape(lock, shapes[i]);
+        } else {
+            std::ofstream(home / "cards" / "elsewhere") << "mine\n";
+            fs::create_symlink("elsewhere", lock);
+        }
+        CardFile::Kept kept;
+        EXPECT_TRUE(test::returnsInTime([&] { kept = cards.keep(cat()); }, lock)) << i;
+        EXPECT_EQ(kept.outcome, Outcome::Refused) << i;
+        EXPECT_EQ(kept.why.rfind(lock.string() + ": ", 0), 0u) << kept.why;
+        EXPECT_FALSE(fs::exists(cards.file())) << i;
+        if (i == 2) {
+            EXPECT_EQ(test::readFile(home / "cards" / "elsewhere"), "mine\n");
+        }
     }
 }
