@@ -195,8 +195,7 @@ void LookUp::show(std::size_t index) {
     const std::string word = w.line.substr(w.match.begin, w.match.end - w.match.begin);
     c_.w.trace("lookup " + word);
     layOutPanel();
-    if (c_.outputs.readAloud()) {
-        const auto s = shown();
+    if (const auto s = c_.outputs.readAloud() ? shown() : std::nullopt) {
         std::string said = s->lemma + "、" + s->reading;
         if (!s->senses.empty()) said += "。" + s->senses.front();
         c_.outputs.speak(said);
