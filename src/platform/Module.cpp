@@ -27,10 +27,19 @@ QStringList moduleFolders() {
     return folders;
 }
 
+// Guards the list of loaded modules, and every load and unload: Qt's libraries of one file share
+// their handle, so a module let go on a render thread while another thread loads it again
+// would otherwise close the handle the new load was just given. Recursive: a library that
+// failed to load is let go inside loadModule.
+std::recursive_mutex mutex;
+
 class Library final : public Module {
   public:
     explicit Library(const QString& path) : library_(path) {}
-    ~Library() override { library_.unload(); }
+    ~Library() override {
+        std::lock_guard lock(mutex);
+        library_.unload();
+    }
     bool load() { return library_.load(); }
     QString errorString() const { return library_.errorString(); }
     void* symbol(const char* name) override {
@@ -41,7 +50,6 @@ class Library final : public Module {
     QLibrary library_;
 };
 
-std::mutex mutex;
 std::map<std::string, std::weak_ptr<Module>> loaded; // guarded by mutex
 
 } // namespace
