@@ -35,6 +35,16 @@ std::string pointAt(const std::string& page, int index) {
     return "point " + std::to_string(r.center().x()) + " " + std::to_string(r.center().y()) + "\n";
 }
 
+// A run of the story in this process, its trace kept, for a test that looks inside it.
+ScriptRunner::Options storyOptions(TempGame& game, std::ostringstream& trace) {
+    game.write("datafile", test::gameText(kStory));
+    ScriptRunner::Options options;
+    options.session.game = game.dir();
+    options.session.readFolder = game.readFolder();
+    options.trace = &trace;
+    return options;
+}
+
 std::vector<std::string> lookups(const RunResult& r) {
     return r.starting("lookup ");
 }
@@ -140,13 +150,9 @@ TEST(LookUp, ReadingsStandOverEachKanjiRun) {
 
 TEST(LookUp, WithoutTheDictionaryThePlayerIsToldWhatToInstall) {
     TempGame game;
-    game.write("datafile", test::gameText(kStory));
     std::ostringstream trace;
-    ScriptRunner::Options options;
-    options.session.game = game.dir();
-    options.session.readFolder = game.readFolder();
+    ScriptRunner::Options options = storyOptions(game, trace);
     options.session.lookup.edict = game.dir() / "no-edict";
-    options.trace = &trace;
     ScriptRunner runner(options);
     ASSERT_EQ(runner.run(parseScript(test::kNewGame + "key L\ndump\nkey L\n")), 0);
     const std::string t = trace.str();
@@ -208,13 +214,8 @@ TEST(LookUp, ThePanelIsDrawnWholeBesideTheWordAndInsideTheWindow) {
 
 TEST(LookUp, TheScreenReaderAndReadingAloudHearThePanel) {
     TempGame game;
-    game.write("datafile", test::gameText(kStory));
     std::ostringstream trace;
-    ScriptRunner::Options options;
-    options.session.game = game.dir();
-    options.session.readFolder = game.readFolder();
-    options.trace = &trace;
-    ScriptRunner runner(options);
+    ScriptRunner runner(storyOptions(game, trace));
     ASSERT_EQ(runner.run(parseScript(test::kNewGame + "option read-aloud 1\nkey L\nkey Right\n"
                                                       "key Right\nkey Down\n")),
               0);

@@ -45,17 +45,17 @@ std::vector<learner::Entry> FakeDictionary::find(std::string_view key) const {
     return out;
 }
 
-std::string lineOf(const std::vector<TokenSpec>& specs) {
+std::string lineOf(const std::vector<TokenPiece>& pieces) {
     std::string line;
-    for (const auto& s : specs)
+    for (const auto& s : pieces)
         line += s.surface;
     return line;
 }
 
-std::vector<learner::Token> tokensOf(const std::vector<TokenSpec>& specs) {
+std::vector<learner::Token> tokensOf(const std::vector<TokenPiece>& pieces) {
     std::vector<learner::Token> out;
     std::size_t at = 0;
-    for (const auto& s : specs) {
+    for (const auto& s : pieces) {
         out.push_back(
             {at, at + s.surface.size(), s.base, s.reading, s.conjugates, s.inflection, s.symbol});
         at += s.surface.size();

@@ -30,13 +30,13 @@ class FakeDictionary : public learner::Dictionary {
 };
 
 // A token as MeCab would make it.
-struct TokenSpec {
+struct TokenPiece {
     std::string surface, base, reading;
     bool conjugates = false, inflection = false, symbol = false;
 };
-// The line the specs spell, and their tokens over it.
-std::string lineOf(const std::vector<TokenSpec>& specs);
-std::vector<learner::Token> tokensOf(const std::vector<TokenSpec>& specs);
+// The line the pieces spell, and their tokens over it.
+std::string lineOf(const std::vector<TokenPiece>& pieces);
+std::vector<learner::Token> tokensOf(const std::vector<TokenPiece>& pieces);
 
 // "surface:lemma" of each match, joined by " | ".
 std::string describe(std::string_view line, const std::vector<learner::Match>& matches);

@@ -9,7 +9,7 @@
 
 using namespace teien;
 using namespace teien::learner;
-using test::TokenSpec;
+using test::TokenPiece;
 
 namespace {
 
@@ -75,9 +75,9 @@ TEST(Words, TheLongestRunTheDictionaryKnows) {
     dict.add("日本", "にほん", true);
     dict.add("日本語", "にほんご", true);
     dict.add("語", "ご", false);
-    const std::vector<TokenSpec> specs{{"日本", "日本", "にほん"}, {"語", "語", "ご"}};
-    const std::string line = test::lineOf(specs);
-    const auto words = findWords(line, test::tokensOf(specs), dict);
+    const std::vector<TokenPiece> pieces{{"日本", "日本", "にほん"}, {"語", "語", "ご"}};
+    const std::string line = test::lineOf(pieces);
+    const auto words = findWords(line, test::tokensOf(pieces), dict);
     EXPECT_EQ(test::describe(line, words), "日本語:日本語");
     EXPECT_EQ(words[0].reading, "にほんご");
 }
@@ -87,13 +87,13 @@ TEST(Words, AnInflectionIsNeverTheWordsDictionaryForm) {
     test::FakeDictionary dict;
     dict.add("食べる", "たべる", true);
     dict.add("食べられる", "たべられる", false);
-    const std::vector<TokenSpec> specs{{"食べ", "食べる", "たべ", true},
-                                       {"られ", "られる", "", true, true},
-                                       {"なかっ", "ない", "", true, true},
-                                       {"た", "た", "", true, true},
-                                       {"。", "。", "", false, false, true}};
-    const std::string line = test::lineOf(specs);
-    const auto words = findWords(line, test::tokensOf(specs), dict);
+    const std::vector<TokenPiece> pieces{{"食べ", "食べる", "たべ", true},
+                                         {"られ", "られる", "", true, true},
+                                         {"なかっ", "ない", "", true, true},
+                                         {"た", "た", "", true, true},
+                                         {"。", "。", "", false, false, true}};
+    const std::string line = test::lineOf(pieces);
+    const auto words = findWords(line, test::tokensOf(pieces), dict);
     EXPECT_EQ(test::describe(line, words), "食べられなかった:食べる");
 }
 
@@ -104,10 +104,10 @@ TEST(Words, KanaFindsCommonWordsFirstThenThoseWrittenSoBeforeThoseReadSo) {
     dict.add("これ", "", false, "(int) hey");
     dict.add("此れ", "これ", true, "(pn) (uk) this");
     dict.add("猫", "ねこ", true);
-    const std::vector<TokenSpec> specs{
+    const std::vector<TokenPiece> pieces{
         {"ネコ", "ネコ", ""}, {"は", "は", ""}, {"これ", "これ", ""}};
-    const std::string line = test::lineOf(specs);
-    const auto words = findWords(line, test::tokensOf(specs), dict);
+    const std::string line = test::lineOf(pieces);
+    const auto words = findWords(line, test::tokensOf(pieces), dict);
     ASSERT_EQ(test::describe(line, words), "ネコ:ネコ | は:は | これ:これ");
     EXPECT_EQ(words[0].entries.front().headword, "猫"); // katakana tried again in hiragana
     EXPECT_EQ(words[0].reading, "ねこ");
@@ -125,20 +125,20 @@ TEST(Words, TokensTogetherAreAWordOnlyAsWrittenAndAsMecabReadsThem) {
     dict.add("為る", "する", true);
     dict.add("今日は", "こんにちは", true);
     dict.add("今日", "きょう", true);
-    const std::vector<TokenSpec> specs{{"今日", "今日", "きょう"}, {"は", "は", ""},
-                                       {"が", "が", ""},           {"いい", "いい", "", true},
-                                       {"し", "する", "", true},   {"た", "た", "", true, true}};
-    const std::string line = test::lineOf(specs);
-    const auto words = findWords(line, test::tokensOf(specs), dict);
+    const std::vector<TokenPiece> pieces{{"今日", "今日", "きょう"}, {"は", "は", ""},
+                                         {"が", "が", ""},           {"いい", "いい", "", true},
+                                         {"し", "する", "", true},   {"た", "た", "", true, true}};
+    const std::string line = test::lineOf(pieces);
+    const auto words = findWords(line, test::tokensOf(pieces), dict);
     EXPECT_EQ(test::describe(line, words), "今日:今日 | は:は | が:が | いい:いい | した:する");
 }
 
 TEST(Words, AWordWithNoEntryKeepsItsDictionaryFormAndInflections) {
     const test::FakeDictionary none;
-    const std::vector<TokenSpec> specs{{"ググっ", "ググる", "", true},
-                                       {"た", "た", "", true, true}};
-    const std::string line = test::lineOf(specs);
-    const auto words = findWords(line, test::tokensOf(specs), none);
+    const std::vector<TokenPiece> pieces{{"ググっ", "ググる", "", true},
+                                         {"た", "た", "", true, true}};
+    const std::string line = test::lineOf(pieces);
+    const auto words = findWords(line, test::tokensOf(pieces), none);
     EXPECT_EQ(test::describe(line, words), "ググった:ググる");
     EXPECT_TRUE(words[0].entries.empty());
     EXPECT_EQ(words[0].reading, "ぐぐった");
