@@ -83,6 +83,29 @@ inline Bytes noteSong(uint32_t ticks, uint16_t division = 480, uint32_t usPerQua
                       {ticks, {0x80, 60, 0}}}});
 }
 
+// A song on all 16 channels: programs set before the first note, after it and never (channel
+// 0 stays on the piano), a bank chosen before a first note with no program, drums on channel 9
+// with none, and a channel given a program that never sounds.
+inline Bytes sixteenChannelSong() {
+    std::vector<TrackEvent> t = {{0, tempo(500'000)}, {0, {0xB1, 0x00, 8}}};
+    for (uint8_t ch = 2; ch < 16; ++ch)
+        if (ch != 9 && ch != 4) t.push_back({0, {uint8_t(0xC0 | ch), uint8_t(ch * 7 + 1)}});
+    for (uint8_t ch = 0; ch < 15; ++ch) {
+        const uint8_t key = ch == 9 ? 36 : uint8_t(48 + ch * 2);
+        t.push_back({ch == 0 ? 0u : 120u, {uint8_t(0x90 | ch), key, 100}});
+        t.push_back({0, {0x99, 42, 80}});
+        t.push_back({120, {uint8_t(0x80 | ch), key, 0}});
+        if (ch == 4) t.push_back({0, {0xC4, 40}});
+    }
+    t.push_back({0, {0xC3, 73}});
+    t.push_back({0, {0xE3, 0x00, 0x50}});
+    for (uint8_t ch : {3, 4, 9}) {
+        t.push_back({0, {uint8_t(0x90 | ch), 62, 110}});
+        t.push_back({240, {uint8_t(0x80 | ch), 62, 0}});
+    }
+    return midiFile(0, 480, {t});
+}
+
 // A little-endian RIFF/WAVE file of integer PCM.
 inline Bytes waveFile(int rate, int channels, int bits, const std::vector<int>& samples) {
     auto le = [](Bytes& b, uint32_t v, int n) {

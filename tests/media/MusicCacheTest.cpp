@@ -115,6 +115,28 @@ TEST_F(CacheFixture, APassFromTheCacheIsTheLivePass) {
     EXPECT_GT(*std::max_element(later.sound.begin(), later.sound.end()), 1000);
 }
 
+// The render, made by a fresh synthesizer, is the live pass of one reset at the song's start,
+// for every song of the demo and for one that sounds on every channel.
+TEST_F(CacheFixture, TheRenderIsTheLivePassForEverySong) {
+    std::vector<std::pair<std::string, Bytes>> songs = {{"sixteen channels", sixteenChannelSong()}};
+    for (const auto& e : fs::directory_iterator(TEIEN_DEMO_DIR "/midi")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        songs.emplace_back(e.path().filename().string(),
+                           Bytes(std::istreambuf_iterator<char>(in), {}));
+    }
+    ASSERT_EQ(songs.size(), 5u);
+    for (const auto& [name, bytes] : songs) {
+        game.write("song.mid", bytes);
+        fs::remove_all(cache);
+        const Played live = play(game, font, {}, 1, 4000);
+        const Played rendered = play(game, font, cache, 1, 4000);
+        EXPECT_EQ(rendered.log, live.log) << name;
+        EXPECT_TRUE(rendered.sound == live.sound) << name;
+        EXPECT_EQ(kept(cache).size(), 1u) << name;
+        EXPECT_GT(*std::max_element(live.sound.begin(), live.sound.end()), 1000) << name;
+    }
+}
+
 // The game's loop: every pass after the first plays the kept first pass again. (Live, later
 // passes differ from the first by far more: the synthesizer works in blocks of 64 frames, and
 // a song that does not last a whole number of blocks starts each pass at another point of one.)
