@@ -70,18 +70,23 @@ class Fluid final : public Synth {
             fluid_synth_noteoff(synth_, ch, a);
             break;
         case 0x90:
-            if (b == 0)
+            if (b == 0) {
                 fluid_synth_noteoff(synth_, ch, a);
-            else
+            } else {
+                pickPreset(ch);
                 fluid_synth_noteon(synth_, ch, a, b);
+            }
             break;
         case 0xA0:
             fluid_synth_key_pressure(synth_, ch, a, b);
             break;
         case 0xB0:
+            // A bank chosen now is for the next program change, not for the one pending.
+            if (a == 0 || a == 32) pickPreset(ch);
             fluid_synth_cc(synth_, ch, a, b);
             break;
         case 0xC0:
+            program_[ch] = a;
             fluid_synth_program_change(synth_, ch, a);
             break;
         case 0xD0:
@@ -92,7 +97,15 @@ class Fluid final : public Synth {
             break;
         }
     }
-    void reset() override { fluid_synth_system_reset(synth_); }
+    void reset() override {
+        // A reset picks program 0 on every channel, reading their samples in; they are let go
+        // again until a channel sounds.
+        fluid_synth_system_reset(synth_);
+        for (int ch = 0; ch < kChannels; ++ch) {
+            fluid_synth_unset_program(synth_, ch);
+            program_[ch] = 0;
+        }
+    }
     void allSoundsOff() override { fluid_synth_all_sounds_off(synth_, -1); }
     int activeVoices() override { return fluid_synth_get_active_voice_count(synth_); }
     void write(float* out, int frames) override {
@@ -100,9 +113,20 @@ class Fluid final : public Synth {
     }
 
   private:
+    static constexpr int kChannels = 16;
+
+    // A channel's preset is picked when it first sounds, as the program it was given then: the
+    // samples of instruments no channel plays (the piano and the drum kit a soundfont's load
+    // would put on every channel) are never read in.
+    void pickPreset(int ch) {
+        if (!fluid_synth_get_channel_preset(synth_, ch))
+            fluid_synth_program_change(synth_, ch, program_[ch]);
+    }
+
     Listening log_; // first in, last out: the synthesizer may log as it goes
     fluid_settings_t* settings_;
     fluid_synth_t* synth_;
+    int program_[kChannels] = {};
 };
 
 } // namespace
@@ -147,7 +171,7 @@ teien_load_synth(const std::vector<std::filesystem::path>& soundfonts,
         std::error_code ec;
         why.clear();
         if (synth && std::filesystem::is_regular_file(c, ec) &&
-            fluid_synth_sfload(synth, c.c_str(), 1) != FLUID_FAILED) {
+            fluid_synth_sfload(synth, c.c_str(), 0) != FLUID_FAILED) {
             out.synth = std::make_unique<Fluid>(errors, settings, synth);
             out.soundfont = c;
             return;
