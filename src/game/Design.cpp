@@ -106,8 +106,7 @@ void Form::layOut() {
     // Windowed controls.
     place(Picture1, "Picture1", K::PictureBox, 8, 8, 645, 483);
     Picture1.border = 2;
-    Picture1.picture = QImage(641, 479, QImage::Format_RGB32);
-    Picture1.picture.fill(Qt::black);
+    Picture1.canvas = true;
     Picture1.zOrder = 10;
     place(txtTell, "txtTell", K::TextBox, 32, 600, 537, 97);
     txtTell.visible = false;

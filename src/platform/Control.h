@@ -54,6 +54,9 @@ struct Control {
     // Images and picture boxes: what is shown. A picture box keeps a persistent image that
     // drawing writes into.
     QImage picture;
+    // A picture box drawn into (Picture1): its image is made at the box's inner size, black, the
+    // first time something draws into it; until then the box shows that black holding nothing.
+    bool canvas = false;
     std::string picturePath; // the file last loaded, "design" for the built-in picture, or ""
     qint64 pictureKey = 0;   // the picture's cache key when loaded: unchanged, nothing drew on it
     int zOrder = 0;          // among siblings of the same layer, higher is nearer the viewer
@@ -62,6 +65,13 @@ struct Control {
     bool windowed() const {
         return kind == ControlKind::PictureBox || kind == ControlKind::TextBox ||
                kind == ControlKind::MediaControl;
+    }
+    QImage& surface() {
+        if (picture.isNull() && canvas) {
+            picture = QImage(width - 2 * border, height - 2 * border, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+        }
+        return picture;
     }
     // Left and top of the inner area in client coordinates.
     int innerLeft() const { return absLeft() + border; }

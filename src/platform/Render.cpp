@@ -102,7 +102,10 @@ void paintControl(QPainter& p, const Control& c) {
         }
         const QRect inner = r.adjusted(c.border, c.border, -c.border, -c.border);
         p.setClipRect(inner, Qt::IntersectClip);
-        if (!c.picture.isNull()) p.drawImage(inner.topLeft(), c.picture);
+        if (!c.picture.isNull())
+            p.drawImage(inner.topLeft(), c.picture);
+        else if (c.canvas)
+            p.fillRect(inner, Qt::black);
         break;
     }
     default:

@@ -82,7 +82,7 @@ void Wire(Form& w) {
         // One that was on its way when the video closed is not drawn over the next screen.
         if (w.MMControl1.mode() == MultimediaControl::kModeNotOpen) return;
         // Frames land in the picture area's own image, from its top-left corner.
-        QImage& surface = w.Picture1.picture;
+        QImage& surface = w.Picture1.surface();
         for (int y = 0; y < frame.height() && y < surface.height(); ++y) {
             const auto* src = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
             auto* dst = reinterpret_cast<QRgb*>(surface.scanLine(y));

@@ -49,6 +49,7 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
                    Qt::WindowCloseButtonHint);
     view_ = new GameView(w, *session_->reader, std::max(scale, 1), this);
     setCentralWidget(view_);
+    TimelineMark("view");
     // Screen readers see the page, the choices and the modes, not a picture.
     SetReadoutSource(view_, [this] { return session_->reader->readout(); });
     // The speech engine starts only for a player who reads aloud.
@@ -56,6 +57,7 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     feedOverride_ = options.textFeed;
     startFeed();
     buildMenuBar();
+    TimelineMark("menu bar");
     // The frame is not known before the window is shown: allow for a usual title bar.
     if (const QScreen* s = screen()) {
         const QSize available = s->availableGeometry().size();
@@ -88,6 +90,7 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     // Looking for controllers goes through every input device, and music is rendered ahead:
     // not before the first picture.
     view_->afterFirstPaint = [this] {
+        QTimer::singleShot(0, this, [this] { fillMenus(); });
         if (session_) session_->media->startBackgroundWork();
         pads_ = Gamepads::open(
             [this](const std::string& button, bool down) {
@@ -168,15 +171,7 @@ void MainWindow::afterEvent() {
         QApplication::exit(0);
         return;
     }
-    for (auto& [item, action] : actions_) {
-        action->setChecked(item->checked);
-        action->setEnabled(item->enabled);
-    }
-    for (auto& [item, menu] : menus_) {
-        menu->setEnabled(item->enabled);
-        // The bar's own entry too, or F10 and the arrows would still open it.
-        menu->menuAction()->setEnabled(item->enabled);
-    }
+    mirrorMenus();
     if (wakeDeferred_ && !inMessageBox_) {
         wakeDeferred_ = false;
         session_->media->dispatchPending();

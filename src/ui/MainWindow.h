@@ -81,7 +81,12 @@ class MainWindow : public QMainWindow, public Host, public comforts::ComfortsHos
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The bar's titles now; the entries under them once the first picture is up, or at once
+    // when a menu opens before that.
     void buildMenuBar();
+    void fillMenus();
+    void addMenuEntry(MenuItem* m, QWidget* parent);
+    void mirrorMenus();
     void startSpeech();
     // The text feed as the command line or the settings say; made again when they change.
     void startFeed();
@@ -105,6 +110,7 @@ class MainWindow : public QMainWindow, public Host, public comforts::ComfortsHos
     QTimer tickTimer_;
     std::map<MenuItem*, QAction*> actions_;
     std::map<MenuItem*, QMenu*> menus_;
+    bool menusFilled_ = false;
     VolumeDialog* volume_ = nullptr;
     SettingsDialog* settingsDialog_ = nullptr;
     SavesWindow* saves_ = nullptr;

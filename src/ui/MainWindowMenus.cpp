@@ -133,24 +133,38 @@ void MainWindow::closeMenuBar() {
 }
 
 void MainWindow::buildMenuBar() {
-    Form& w = session_->form;
-    std::function<void(MenuItem*, QWidget*)> add = [&](MenuItem* m, QWidget* parent) {
-        const QString caption = QString::fromStdString(m->caption);
+    for (MenuItem* m : session_->form.menuBar()) {
         if (m->children.empty()) {
-            auto* action = new QAction(caption, parent);
-            action->setCheckable(m->parent == &w.SE || m->parent == &w.VoiceSys ||
-                                 m->parent == &w.BgmSys);
-            connect(action, &QAction::triggered, this, [this, m, &w] {
-                if (m == &w.EndMenu && !session_->reader->mayQuit()) return afterEvent();
-                w.chooseMenu(*m);
-                afterEvent();
-            });
-            parent->addAction(action);
-            actions_[m] = action;
-            return;
+            addMenuEntry(m, menuBar());
+            continue;
         }
-        QMenu* menu = parent == menuBar() ? menuBar()->addMenu(caption)
-                                          : static_cast<QMenu*>(parent)->addMenu(caption);
+        QMenu* menu = menuBar()->addMenu(QString::fromStdString(m->caption));
+        connect(menu, &QMenu::aboutToShow, this, [this] { fillMenus(); });
+        connect(menu, &QMenu::aboutToHide, this,
+                [this] { QTimer::singleShot(0, this, [this] { hideMenuBarInFullscreen(); }); });
+        menus_[m] = menu;
+    }
+}
+
+void MainWindow::addMenuEntry(MenuItem* m, QWidget* parent) {
+    Form& w = session_->form;
+    auto* action = new QAction(QString::fromStdString(m->caption), parent);
+    action->setCheckable(m->parent == &w.SE || m->parent == &w.VoiceSys || m->parent == &w.BgmSys);
+    connect(action, &QAction::triggered, this, [this, m, &w] {
+        if (m == &w.EndMenu && !session_->reader->mayQuit()) return afterEvent();
+        w.chooseMenu(*m);
+        afterEvent();
+    });
+    parent->addAction(action);
+    actions_[m] = action;
+}
+
+void MainWindow::fillMenus() {
+    if (std::exchange(menusFilled_, true)) return;
+    Form& w = session_->form;
+    std::function<void(MenuItem*, QMenu*)> add = [&](MenuItem* m, QMenu* parent) {
+        if (m->children.empty()) return addMenuEntry(m, parent);
+        QMenu* menu = parent->addMenu(QString::fromStdString(m->caption));
         connect(menu, &QMenu::aboutToHide, this,
                 [this] { QTimer::singleShot(0, this, [this] { hideMenuBarInFullscreen(); }); });
         menus_[m] = menu;
@@ -158,7 +172,21 @@ void MainWindow::buildMenuBar() {
             add(c, menu);
     };
     for (MenuItem* m : w.menuBar())
-        add(m, menuBar());
+        for (MenuItem* c : m->children)
+            add(c, menus_.at(m));
+    mirrorMenus();
+}
+
+void MainWindow::mirrorMenus() {
+    for (auto& [item, action] : actions_) {
+        action->setChecked(item->checked);
+        action->setEnabled(item->enabled);
+    }
+    for (auto& [item, menu] : menus_) {
+        menu->setEnabled(item->enabled);
+        // The bar's own entry too, or F10 and the arrows would still open it.
+        menu->menuAction()->setEnabled(item->enabled);
+    }
 }
 
 void MainWindow::padButton(const std::string& button, bool down) {

@@ -662,3 +662,28 @@ TEST(WindowComforts, TheMenuBarByKeysKeepsTheKeysAndLeavesNothingActiveWhenItClo
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(o.reader().screenFocus(), "NewGameImage"); // the game has the keys again
 }
+
+// The entries under the bar's titles are made once the first picture is up, or at once for a
+// menu opened before that, and show the game's checks from the start.
+TEST(WindowComforts, TheMenusAreFilledAfterTheFirstPictureOrWhenOneOpensBefore) {
+    for (const bool openFirst : {true, false}) {
+        OpenWindow o;
+        const Form& w = o.window->session().form;
+        QMenu* config = o.window->menuBar()->actions()[1]->menu();
+        ASSERT_NE(config, nullptr);
+        EXPECT_TRUE(config->actions().isEmpty()) << "nothing is painted yet";
+        if (openFirst) {
+            config->popup(QPoint(0, 0));
+            EXPECT_EQ(config->actions().size(), 3);
+            config->close();
+        } else {
+            EXPECT_TRUE(test::waitFor([&] { return !config->actions().isEmpty(); }));
+        }
+        QMenu* sound = config->actions()[0]->menu();
+        ASSERT_NE(sound, nullptr);
+        ASSERT_EQ(sound->actions().size(), 2);
+        EXPECT_EQ(sound->actions()[0]->isChecked(), w.SEOn.checked);
+        EXPECT_EQ(sound->actions()[1]->isChecked(), w.SEOff.checked);
+        EXPECT_TRUE(w.SEOn.checked || w.SEOff.checked);
+    }
+}

@@ -50,7 +50,7 @@ std::optional<Page> loadPage(Form& w) {
 }
 
 void drawPage(Form& w, const Page& cells, bool clear) {
-    QImage& surface = w.Picture1.picture;
+    QImage& surface = w.Picture1.surface();
     if (clear) {
         w.trace("cls Picture1");
         surface.fill(QColor::fromRgb(0xFF000000u | w.Picture1.backColor));

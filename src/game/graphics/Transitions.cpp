@@ -31,13 +31,13 @@ void StartEffect(Form& w, const std::string& numberText, Kind kind) {
 
 void Finish(Form& w, const QImage& in) {
     w.st.EffectKind = kNone;
-    bitBlt(w.Picture1.picture, 0, 0, kWidth, kHeight, in, 0, 0);
+    bitBlt(w.Picture1.surface(), 0, 0, kWidth, kHeight, in, 0, 0);
     w.imgAhead.enabled = true;
     w.imgAhead.visible = true;
 }
 
 void Squeeze(Form& w, const QImage& in, const QImage& out, int s) {
-    QImage& pic = w.Picture1.picture;
+    QImage& pic = w.Picture1.surface();
     stretchBlt(pic, 0, 0, kWidth - 32 * s, kHeight, out, 0, 0, kWidth, kHeight);
     stretchBlt(pic, kWidth - 32 * s, 0, 32 * s, kHeight, in, 0, 0, kWidth, kHeight);
     w.st.EffectStep = static_cast<std::uint8_t>(s + 1);
@@ -45,7 +45,7 @@ void Squeeze(Form& w, const QImage& in, const QImage& out, int s) {
 }
 
 void Shrink(Form& w, const QImage& in, const QImage& out, int s) {
-    QImage& pic = w.Picture1.picture;
+    QImage& pic = w.Picture1.surface();
     bitBlt(pic, 0, 0, kWidth, kHeight, in, 0, 0);
     const int width = (100 - 3 * s) * kWidth / 100, height = (100 - 3 * s) * kHeight / 100;
     stretchBlt(pic, 3 * s, 3 * s, width, height, out, 0, 0, kWidth, kHeight);
@@ -54,7 +54,7 @@ void Shrink(Form& w, const QImage& in, const QImage& out, int s) {
 }
 
 void Flip(Form& w, const QImage& in, const QImage& out, int s) {
-    QImage& pic = w.Picture1.picture;
+    QImage& pic = w.Picture1.surface();
     fillBlack(pic, 0, 0, kWidth, kHeight);
     const int t = s + 1;
     w.st.EffectStep = static_cast<std::uint8_t>(t);
