@@ -304,6 +304,10 @@
         <translation>Anki のノートタイプ</translation>
     </message>
     <message>
+        <source>Music kept as rendered, at most</source>
+        <translation>合成済みの音楽を保存する上限</translation>
+    </message>
+    <message>
         <source>Back a page</source>
         <translation>ひとつ戻る</translation>
     </message>

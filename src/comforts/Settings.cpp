@@ -164,6 +164,13 @@ const std::vector<Entry>& entries() {
          &Settings::ankiNoteType,
          nullptr,
          isNamed},
+        {{"music-cache",
+          "megabytes of music kept as rendered, so that it is synthesized once; past it the "
+          "songs played longest ago go; 0: none kept (0..65536)"},
+         nullptr,
+         &Settings::musicCacheMb,
+         0,
+         65536},
     };
     static const std::vector<Entry> withPad = [] {
         std::vector<Entry> out = all;

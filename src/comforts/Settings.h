@@ -41,6 +41,7 @@ struct Settings {
     bool lookupPointer = true;    // the word under the resting pointer is looked up
     std::string ankiDeck = "Teien";     // where kept cards go in Anki
     std::string ankiNoteType = "Basic"; // as which note type, its fields Front and Back
+    int musicCacheMb = 1024;            // music kept rendered, at most; 0: none
     PadMap pad = defaultPadMap();       // the gamepad's button for each action
 
     // A scripted run starts from these: clicks act exactly as in the old player.

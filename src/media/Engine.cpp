@@ -29,7 +29,7 @@ class Engine final : public MediaEngine {
         : options_(options), video_(hub_, options.realTime || options.renderAudio),
           mci_(
               hub_, options.resolve, options.soundfont, options.realTime || options.renderAudio,
-              [this] { video_.close(); }, options.musicCache),
+              [this] { video_.close(); }, options.musicCache, options.musicCacheLimit),
           wave_(hub_) {
         hub_.realTime = options.realTime;
         hub_.warn = options.warn ? options.warn : [](const std::string& text) {

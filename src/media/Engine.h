@@ -30,6 +30,7 @@ struct MediaOptions {
     bool renderAudio = true;
     // Where songs synthesized once are kept for later passes and runs; empty keeps none.
     std::filesystem::path musicCache;
+    uint64_t musicCacheLimit = 1ull << 30; // bytes; 0 keeps none (as MusicCache::kDefaultLimit)
 };
 
 constexpr int kMediaSampleRate = 44100;

@@ -56,16 +56,17 @@ constexpr int64_t kLongestHold = 2 * kRate;
 } // namespace
 
 Mci::Mci(Hub& hub, PathResolver resolve, std::filesystem::path soundfont, bool sound,
-         std::function<void()> closeVideo, std::filesystem::path musicCache)
+         std::function<void()> closeVideo, std::filesystem::path musicCache,
+         uint64_t musicCacheLimit)
     : hub_(hub), resolve_(std::move(resolve)), soundfont_(std::move(soundfont)),
       closeVideo_(std::move(closeVideo)), synthTried_(!sound) {
-    if (!sound || musicCache.empty()) return;
+    if (!sound || musicCache.empty() || musicCacheLimit == 0) return;
     // The keys name the soundfont the synthesizer will try first.
     for (const auto& c : soundfonts()) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(c, ec)) {
             keyedFont_ = c;
-            cache_ = std::make_unique<MusicCache>(std::move(musicCache));
+            cache_ = std::make_unique<MusicCache>(std::move(musicCache), musicCacheLimit);
             break;
         }
     }
@@ -177,16 +178,13 @@ SongRender* Mci::renderOf(const Track& track) {
 }
 
 void Mci::allowBackgroundWork() {
-    std::vector<std::string> waiting;
     {
         std::lock_guard lock(hub_.mutex);
         backgroundAllowed_ = true;
         for (auto& [key, render] : renders_)
             render->start();
-        waiting.swap(aheadWaiting_);
     }
-    for (const std::string& name : waiting)
-        renderAhead(name);
+    nextAhead();
 }
 
 std::string Mci::open(const std::string& command) {
@@ -222,7 +220,10 @@ std::string Mci::open(const std::string& command) {
 // Reads and times the song a game path names; false if it is not a MIDI file we can play.
 bool Mci::load(const std::string& name, Track& track) {
     const std::filesystem::path file = resolve_ ? resolve_(name) : std::filesystem::path(name);
-    if (file.empty()) return false;
+    return !file.empty() && loadFile(file, track);
+}
+
+bool Mci::loadFile(const std::filesystem::path& file, Track& track) {
     std::string raw;
     try {
         raw = readFileBytes(file);
@@ -258,22 +259,94 @@ std::shared_ptr<SongRender> Mci::newRender(const Track& track) {
 }
 
 void Mci::renderAhead(const std::string& name) {
+    if (!cache_) return;
+    const std::filesystem::path file = resolve_ ? resolve_(name) : std::filesystem::path(name);
+    if (file.empty()) return;
+    aheadQueue_.push_back(file);
+    nextAhead();
+}
+
+void Mci::renderFolderAhead(const std::string& folder) {
+    if (!cache_) return;
+    const std::filesystem::path dir = resolve_ ? resolve_(folder) : std::filesystem::path(folder);
+    if (dir.empty()) return;
+    std::vector<std::filesystem::path> songs;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        // What a link names may lie outside the game.
+        if (!e.is_regular_file(ec) || e.is_symlink(ec)) continue;
+        if (lower(e.path().extension().string()) == ".mid") songs.push_back(e.path());
+    }
+    std::sort(songs.begin(), songs.end());
+    aheadQueue_.insert(aheadQueue_.end(), songs.begin(), songs.end());
+    nextAhead();
+}
+
+// Game thread: the next song asked for ahead goes to its render once the one before has ended.
+void Mci::nextAhead() {
     {
-        // Even reading and keying the song would hold up the first picture.
         std::lock_guard lock(hub_.mutex);
-        if (!backgroundAllowed_ && hub_.realTime) {
-            aheadWaiting_.push_back(name);
+        // Even reading and keying a song would hold up the first picture.
+        if (aheadNow_ || (!backgroundAllowed_ && hub_.realTime)) return;
+    }
+    while (!aheadQueue_.empty()) {
+        const std::filesystem::path file = std::move(aheadQueue_.front());
+        aheadQueue_.pop_front();
+        // A cache that is full keeps what it holds rather than trade one song for another.
+        if (cache_->full()) {
+            aheadQueue_.clear();
             return;
         }
+        Track track;
+        // A song kept already is checked when it is played, not read whole now.
+        if (!loadFile(file, track) || cache_->has(track.key)) continue;
+        std::shared_ptr<SongRender> render = newRender(track);
+        if (!render) continue;
+        render->whenEnded([this, key = track.key] {
+            std::lock_guard lock(hub_.mutex);
+            hub_.post([this, key] { aheadEnded(key); });
+        });
+        std::lock_guard lock(hub_.mutex);
+        render->start();
+        renders_.emplace(track.key, render);
+        ahead_.insert(track.key);
+        aheadNow_ = std::move(render);
+        aheadKey_ = track.key;
+        return;
     }
-    Track track;
-    if (!load(name, track)) return;
-    std::shared_ptr<SongRender> render = newRender(track);
-    if (!render) return;
-    std::lock_guard lock(hub_.mutex);
-    if (backgroundAllowed_ || !hub_.realTime) render->start();
-    renders_.emplace(track.key, std::move(render));
-    ahead_.insert(track.key);
+}
+
+// Game thread: kept (or failed), the render goes unless a track is playing from it.
+void Mci::aheadEnded(const std::string& key) {
+    std::shared_ptr<SongRender> done, dropped; // their threads are joined after the lock
+    {
+        std::lock_guard lock(hub_.mutex);
+        if (!aheadNow_ || aheadKey_ != key) return;
+        done = std::move(aheadNow_);
+        aheadKey_.clear();
+        ahead_.erase(key);
+        dropped = dropRender(key);
+    }
+    done.reset();
+    dropped.reset();
+    nextAhead();
+}
+
+void Mci::finishRendersAhead() {
+    for (;;) {
+        nextAhead();
+        std::shared_ptr<SongRender> now;
+        std::string key;
+        {
+            std::lock_guard lock(hub_.mutex);
+            now = aheadNow_;
+            key = aheadKey_;
+        }
+        if (!now) return;
+        now->waitFor(kNever);
+        now.reset();
+        aheadEnded(key);
+    }
 }
 
 // Whether a pass of track needs the synthesizer: it is neither kept nor being rendered.

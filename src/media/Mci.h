@@ -10,6 +10,7 @@
 #include "media/Synth.h"
 #include "platform/MediaDevices.h"
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,11 +23,14 @@ class Mci final : public MciDevice, public Source {
     // sound false: songs keep time but nothing is synthesized (no soundfont is loaded).
     // musicCache: where renderings are kept; empty keeps none.
     Mci(Hub& hub, PathResolver resolve, std::filesystem::path soundfont, bool sound,
-        std::function<void()> closeVideo, std::filesystem::path musicCache = {});
+        std::function<void()> closeVideo, std::filesystem::path musicCache = {},
+        uint64_t musicCacheLimit = MusicCache::kDefaultLimit);
     ~Mci() override;
 
     std::string send(const std::string& command) override;
     void renderAhead(const std::string& file) override;
+    void renderFolderAhead(const std::string& folder) override;
+    void finishRendersAhead() override;
     // Renders of songs not yet kept may start: held until then in real-time runs, so they
     // never take from the window's first picture.
     void allowBackgroundWork();
@@ -56,6 +60,9 @@ class Mci final : public MciDevice, public Source {
     std::string open(const std::string& rest);
     void closeAll();
     bool load(const std::string& name, Track& track);
+    bool loadFile(const std::filesystem::path& file, Track& track);
+    void nextAhead();
+    void aheadEnded(const std::string& key);
     std::shared_ptr<SongRender> newRender(const Track& track);
     std::string play(Track& track, const std::vector<std::string>& words);
     std::string status(const Track& track, const std::string& item) const;
@@ -100,7 +107,10 @@ class Mci final : public MciDevice, public Source {
     std::map<std::string, std::shared_ptr<SongRender>> renders_;
     std::set<std::string> ahead_; // renders asked for before their song opens: kept going
     bool backgroundAllowed_ = false;
-    std::vector<std::string> aheadWaiting_; // songs asked for ahead before background work may run
+    // Songs asked for ahead, rendered one at a time in this order; the one rendering now.
+    std::deque<std::filesystem::path> aheadQueue_;
+    std::shared_ptr<SongRender> aheadNow_; // guarded by the hub's mutex, with aheadKey_
+    std::string aheadKey_;
     int64_t heldFrames_ = 0;
 };
 

@@ -250,6 +250,20 @@ std::unique_ptr<SongRecording> MusicCache::record(const std::string& key) {
     return std::make_unique<SongRecording>(std::move(temp), file(key), fd);
 }
 
+bool MusicCache::has(const std::string& key) const {
+    std::error_code ec;
+    return fs::is_regular_file(file(key), ec);
+}
+
+bool MusicCache::full() const {
+    uint64_t total = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_, ec))
+        if (entry.path().extension() == ".pcm" && entry.is_regular_file(ec))
+            if (const uint64_t size = entry.file_size(ec); !ec) total += size;
+    return total >= limit_;
+}
+
 void MusicCache::trim() {
     struct Kept {
         fs::path path;

@@ -71,7 +71,8 @@ class SongRecording {
 
 class MusicCache {
   public:
-    static constexpr uint64_t kDefaultLimit = 200ull << 20;
+    // An hour of music, as it is kept.
+    static constexpr uint64_t kDefaultLimit = 1ull << 30;
 
     explicit MusicCache(std::filesystem::path folder, uint64_t limitBytes = kDefaultLimit);
 
@@ -89,6 +90,10 @@ class MusicCache {
     // Removes the files used longest ago until the folder fits the limit, and what runs that
     // were killed left half written.
     void trim();
+    // A rendering of key is kept, whole or not.
+    bool has(const std::string& key) const;
+    // The kept files fill the limit.
+    bool full() const;
 
     const std::filesystem::path& folder() const { return folder_; }
 

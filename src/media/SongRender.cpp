@@ -78,6 +78,7 @@ void SongRender::run() {
     }
     progress_.notify_all();
     if (kept()) cache_.trim();
+    if (whenEnded_) whenEnded_();
 #ifdef __GLIBC__
     // The synthesizer's samples were allocated on this thread, in an arena of its own that
     // glibc keeps after they are freed; handed back, the synthesizer is gone from memory too.

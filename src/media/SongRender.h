@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,8 @@ class SongRender {
     SongRender(const SongRender&) = delete;
     SongRender& operator=(const SongRender&) = delete;
 
+    // Called on the render's thread once it has ended, kept or not.
+    void whenEnded(std::function<void()> ended) { whenEnded_ = std::move(ended); }
     void start();
     // Frames written so far, all of them readable.
     int64_t ready() const { return ready_.load(std::memory_order_acquire); }
@@ -63,6 +66,7 @@ class SongRender {
     std::atomic<bool> ended_{false}, kept_{false}, cancel_{false};
     std::mutex mutex_;
     std::condition_variable progress_;
+    std::function<void()> whenEnded_;
     std::thread thread_;
 };
 

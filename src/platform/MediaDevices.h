@@ -39,6 +39,11 @@ class MciDevice {
     // A song the game will surely play (as an "Open" names it) is rendered for the cache now,
     // if it is not kept yet, in the background; nothing else changes.
     virtual void renderAhead(const std::string& file) {}
+    // Every song of a folder of the game likewise, after those asked for already: one render
+    // at a time, each at low priority, so that later play synthesizes nothing live.
+    virtual void renderFolderAhead(const std::string& folder) {}
+    // Waits until every render asked for ahead has ended (an import renders its songs so).
+    virtual void finishRendersAhead() {}
     // Called on the game thread (from dispatchPending or advance) when the track under an
     // alias has played its last MIDI event.
     std::function<void(const std::string& alias)> onTrackEnd;

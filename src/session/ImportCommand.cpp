@@ -3,9 +3,12 @@
 #include "session/ImportCommand.h"
 
 #include "check/Checker.h"
+#include "comforts/Settings.h"
 #include "library/ArchiveImport.h"
 #include "library/EntryName.h"
 #include "library/UserFolders.h"
+#include "media/Engine.h"
+#include "platform/GameFolder.h"
 #include "translation/Pack.h"
 
 #include <algorithm>
@@ -118,6 +121,23 @@ fs::path importPack(const fs::path& archive, const fs::path& packsDir, std::ostr
     return done(to);
 }
 
+// The game's songs rendered into the music cache now, where no one waits for them, so that its
+// first start synthesizes nothing.
+void renderMusic(const fs::path& game, std::ostream& err) {
+    const comforts::Settings settings =
+        comforts::loadSettings(comforts::settingsFile(), [](const std::string&) {});
+    if (settings.musicCacheMb <= 0) return;
+    GameFolder folder(game);
+    MediaOptions media;
+    media.resolve = [&folder](const std::string& p) { return folder.find(p); };
+    media.warn = [&err](const std::string& text) { err << "teien: " << text << '\n'; };
+    media.musicCache = cacheDir() / "music";
+    media.musicCacheLimit = uint64_t(settings.musicCacheMb) << 20;
+    const std::unique_ptr<MediaEngine> engine = createMediaEngine(media);
+    engine->mci().renderFolderAhead(std::string(GameFolder::kRoot) + "\\midi");
+    engine->mci().finishRendersAhead();
+}
+
 } // namespace
 
 int runImport(const fs::path& archive, std::ostream& out, std::ostream& err) {
@@ -130,6 +150,7 @@ int runImport(const fs::path& archive, std::ostream& out, std::ostream& err) {
         if (noPack) err << "teien: " << r.error << ", nor a translation pack's text.po\n";
     } else {
         imported = reported(r, err);
+        if (!imported.empty()) renderMusic(imported, err);
     }
     if (imported.empty()) return 1;
     out << imported.string() << '\n';

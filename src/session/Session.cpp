@@ -32,6 +32,7 @@ std::unique_ptr<MediaEngine> makeMedia(const SessionOptions& options, GameFolder
     // A scripted run keeps every time exact but needs no sound made.
     media.renderAudio = options.realTime;
     if (options.realTime) media.musicCache = library::cacheDir() / "music";
+    media.musicCacheLimit = uint64_t(std::max(options.settings.musicCacheMb, 0)) << 20;
     return createMediaEngine(media);
 }
 } // namespace

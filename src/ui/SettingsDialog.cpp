@@ -183,6 +183,8 @@ SettingsDialog::SettingsDialog(const Settings& start, const QStringList& voices,
          &Settings::ankiDeck);
     name("anki-note-type", QT_TRANSLATE_NOOP("Comforts", "Anki note type"),
          &Settings::ankiNoteType);
+    number("music-cache", QT_TRANSLATE_NOOP("Comforts", "Music kept as rendered, at most"),
+           &Settings::musicCacheMb, 0, 65536, 256, QStringLiteral(" MB"));
 
     pages_->addTab(padPage(), text("Pad"));
 

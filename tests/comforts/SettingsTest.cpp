@@ -68,11 +68,11 @@ TEST(Settings, NamesComeInTheFileOrderEachWithHelp) {
                          "fullscreen",     "fullscreen-fit", "window-scale",     "read-aloud",
                          "speech-voice",   "speech-rate",    "copy-pages",       "confirm-quit",
                          "text-feed",      "text-feed-json", "original-toggles", "readings",
-                         "lookup-pointer", "anki-deck",      "anki-note-type",   "pad-read-on",
-                         "pad-menu",       "pad-skip",       "pad-auto",         "pad-backlog",
-                         "pad-hide",       "pad-back",       "pad-quick-save",   "pad-quick-load",
-                         "pad-saves",      "pad-screenshot", "pad-fullscreen",   "pad-original",
-                         "pad-lookup",     "pad-card"}));
+                         "lookup-pointer", "anki-deck",      "anki-note-type",   "music-cache",
+                         "pad-read-on",    "pad-menu",       "pad-skip",         "pad-auto",
+                         "pad-backlog",    "pad-hide",       "pad-back",         "pad-quick-save",
+                         "pad-quick-load", "pad-saves",      "pad-screenshot",   "pad-fullscreen",
+                         "pad-original",   "pad-lookup",     "pad-card"}));
     Settings scripted = Settings::scripted();
     EXPECT_FALSE(scripted.clickAdvances);
     EXPECT_FALSE(scripted.confirmQuit);

@@ -47,7 +47,8 @@ class ImportCommand : public ::testing::Test {
         fs::create_directories(dir() / "tmp");
         const auto r = teien::test::runCommand(
             "env -u DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME='" + (dir() / "data").string() +
-            "' TMPDIR='" + (dir() / "tmp").string() + "' '" + TEIEN_BINARY + "' " + args + " 2>'" +
+            "' XDG_CACHE_HOME='" + (dir() / "cache").string() + "' TMPDIR='" +
+            (dir() / "tmp").string() + "' '" + TEIEN_BINARY + "' " + args + " 2>'" +
             (dir() / "err").string() + "'");
         return {r.status, r.output, readFile(dir() / "err")};
     }
@@ -69,11 +70,25 @@ TEST_F(ImportCommand, ImportPrintsProgressAndTheFolder) {
     EXPECT_EQ(first.out, game.string() + "\n");
     EXPECT_NE(first.err.find("teien: 100 % (102 files, "), std::string::npos) << first.err;
     EXPECT_TRUE(fs::exists(game / "midi" / "ソウマのテーマ.mid"));
+    // Its four songs are rendered for the cache before the import ends: the first start
+    // synthesizes none of them.
+    const auto keptSongs = [&] {
+        std::vector<std::pair<fs::path, fs::file_time_type>> kept;
+        for (const auto& e : fs::directory_iterator(dir() / "cache" / "teien" / "music"))
+            kept.emplace_back(e.path(), e.last_write_time());
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    };
+    const auto kept = keptSongs();
+    ASSERT_EQ(kept.size(), 4u);
+    for (const auto& [file, when] : kept)
+        EXPECT_EQ(file.extension(), ".pcm");
 
     const Output again = teien("--import '" + zip.string() + "'");
     EXPECT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out, first.out);
     EXPECT_EQ(again.err, "teien: imported before\n");
+    EXPECT_EQ(keptSongs(), kept); // none rendered again
 }
 
 TEST_F(ImportCommand, RefusedEntriesAndFailuresAreReported) {

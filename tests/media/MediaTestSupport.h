@@ -175,9 +175,11 @@ class TempDir {
 // An engine on the virtual clock that keeps everything it mixed.
 struct VirtualRig {
     explicit VirtualRig(const TempDir& dir, std::filesystem::path soundfont = {},
-                        bool renderAudio = true, std::filesystem::path musicCache = {}) {
+                        bool renderAudio = true, std::filesystem::path musicCache = {},
+                        uint64_t musicCacheLimit = 1ull << 30) {
         MediaOptions o;
         o.musicCache = std::move(musicCache);
+        o.musicCacheLimit = musicCacheLimit;
         o.resolve = dir.resolver();
         o.soundfont = std::move(soundfont);
         o.renderAudio = renderAudio;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <map>
 
 using namespace teien;
 using namespace teien::testing;
@@ -331,6 +332,53 @@ TEST_F(CacheFixture, ASongClosedBeforeItsRenderEndsLeavesNothing) {
     rig.engine->advance(600);
     mci.send("Close MIDI1");
     EXPECT_TRUE(kept(cache).empty());
+}
+
+// Every song of a folder is rendered ahead, one at a time, a kept one not again; a cache that
+// is full takes no more.
+TEST_F(CacheFixture, EverySongOfAFolderIsRenderedAheadOneAtATime) {
+    fs::create_directories(game.path() / "midi");
+    for (const char* name : {"midi/a.mid", "midi/b.MID", "midi/c.mid"})
+        game.write(name, chordSong(uint32_t(name[5] - 'a') * 480));
+    game.write("midi/notes.txt", {'M', 'T', 'h', 'd'});
+    auto rendering = [&] {
+        size_t n = 0;
+        for (const fs::path& f : kept(cache))
+            n += f.filename().string().find(".tmp-") != std::string::npos;
+        return n;
+    };
+    {
+        VirtualRig rig(game, font, true, cache);
+        rig.engine->mci().renderAhead("%GAME%\\midi\\c.mid");
+        rig.engine->mci().renderFolderAhead("%GAME%\\midi");
+        size_t most = 0;
+        EXPECT_TRUE(eventually([&] {
+            rig.engine->advance(1);
+            most = std::max(most, rendering());
+            return kept(cache).size() == 3 && rendering() == 0;
+        }));
+        EXPECT_LE(most, 1u);
+    }
+    auto keptTimes = [&] {
+        std::map<fs::path, fs::file_time_type> times;
+        for (const fs::path& f : kept(cache))
+            times[f] = fs::last_write_time(f);
+        return times;
+    };
+    const auto firstTimes = keptTimes();
+    {
+        VirtualRig again(game, font, true, cache);
+        again.engine->mci().renderFolderAhead("%GAME%\\midi");
+        again.engine->mci().finishRendersAhead();
+    }
+    EXPECT_EQ(keptTimes(), firstTimes);
+
+    // A cache already at its limit renders nothing more ahead.
+    game.write("midi/d.mid", chordSong(3 * 480));
+    VirtualRig full(game, font, true, cache, 1);
+    full.engine->mci().renderFolderAhead("%GAME%\\midi");
+    full.engine->mci().finishRendersAhead();
+    EXPECT_EQ(kept(cache).size(), 3u);
 }
 
 TEST(MusicCache, TrimRemovesTheFilesUsedLongestAgo) {

@@ -24,8 +24,10 @@ void Form_Load(Form& w) {
     LoadSettings(w);
     w.st.TitleMode = True;
     w.st.Opening = True;
-    // Rendered for the music cache while the opening shows, so the title plays it from there.
+    // Rendered for the music cache while the opening shows, so the title plays it from there;
+    // then every other song, so that the story synthesizes nothing live.
     w.media.mci().renderAhead(TitleTheme(w));
+    w.media.mci().renderFolderAhead(w.appPath() + "\\midi");
 }
 
 void Form_Unload(Form& w) {
