@@ -3,6 +3,7 @@
 #include "media/Mci.h"
 
 #include "platform/GameFolder.h"
+#include "platform/SmallFile.h"
 #include "platform/Timeline.h"
 
 #include <algorithm>
@@ -46,6 +47,8 @@ std::vector<std::string> words(const std::string& text) {
 bool isNote(const MidiEvent& e) {
     return !e.sysex && ((e.bytes[0] & 0xF0) == 0x80 || (e.bytes[0] & 0xF0) == 0x90);
 }
+
+constexpr std::size_t kMostAheadBytes = 8 << 20;
 
 // Voices still fading and reverb tails are rendered this long after the music stops.
 constexpr int64_t kTailFrames = 3 * kRate;
@@ -220,13 +223,15 @@ std::string Mci::open(const std::string& command) {
 // Reads and times the song a game path names; false if it is not a MIDI file we can play.
 bool Mci::load(const std::string& name, Track& track) {
     const std::filesystem::path file = resolve_ ? resolve_(name) : std::filesystem::path(name);
-    return !file.empty() && loadFile(file, track);
+    return !file.empty() && loadFile(file, track, false);
 }
 
-bool Mci::loadFile(const std::filesystem::path& file, Track& track) {
+bool Mci::loadFile(const std::filesystem::path& file, Track& track, bool ahead) {
     std::string raw;
     try {
-        raw = readFileBytes(file);
+        // Read ahead, every file of a folder is outside input no one asked for: a FIFO is not
+        // waited on, nor a huge file read whole (the largest real songs are under 1 MB).
+        raw = ahead ? readSmallFile(file, kMostAheadBytes) : readFileBytes(file);
     } catch (const std::system_error&) {
         return false;
     }
@@ -299,7 +304,7 @@ void Mci::nextAhead() {
         }
         Track track;
         // A song kept already is checked when it is played, not read whole now.
-        if (!loadFile(file, track) || cache_->has(track.key)) continue;
+        if (!loadFile(file, track, true) || cache_->has(track.key)) continue;
         std::shared_ptr<SongRender> render = newRender(track);
         if (!render) continue;
         render->whenEnded([this, key = track.key] {

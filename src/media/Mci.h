@@ -60,7 +60,7 @@ class Mci final : public MciDevice, public Source {
     std::string open(const std::string& rest);
     void closeAll();
     bool load(const std::string& name, Track& track);
-    bool loadFile(const std::filesystem::path& file, Track& track);
+    bool loadFile(const std::filesystem::path& file, Track& track, bool ahead);
     void nextAhead();
     void aheadEnded(const std::string& key);
     std::shared_ptr<SongRender> newRender(const Track& track);

@@ -381,6 +381,25 @@ TEST_F(CacheFixture, EverySongOfAFolderIsRenderedAheadOneAtATime) {
     EXPECT_EQ(kept(cache).size(), 3u);
 }
 
+// What else a game's music folder may hold is passed by: a FIFO is not waited on, a link not
+// followed out of the game, a huge file not read.
+TEST_F(CacheFixture, NoShapeOfFileInTheFolderHoldsUpTheRendersAhead) {
+    fs::create_directories(game.path() / "midi");
+    game.write("midi/song.mid", chordSong());
+    ASSERT_EQ(::mkfifo((game.path() / "midi" / "fifo.mid").c_str(), 0644), 0);
+    const fs::path outside = home.write("outside.mid", chordSong(480));
+    fs::create_symlink(outside, game.path() / "midi" / "link.mid");
+    {
+        std::ofstream huge(game.path() / "midi" / "huge.mid", std::ios::binary);
+        huge << "MThd";
+    }
+    fs::resize_file(game.path() / "midi" / "huge.mid", 64u << 20);
+    VirtualRig rig(game, font, true, cache);
+    rig.engine->mci().renderFolderAhead("%GAME%\\midi");
+    rig.engine->mci().finishRendersAhead();
+    EXPECT_EQ(kept(cache).size(), 1u);
+}
+
 TEST(MusicCache, TrimRemovesTheFilesUsedLongestAgo) {
     TempDir dir;
     media::MusicCache cache(dir.path(), 3 * (32 + 1000 * 8));
