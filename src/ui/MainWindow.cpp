@@ -50,8 +50,6 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     view_ = new GameView(w, *session_->reader, std::max(scale, 1), this);
     setCentralWidget(view_);
     TimelineMark("view");
-    // Screen readers see the page, the choices and the modes, not a picture.
-    SetReadoutSource(view_, [this] { return session_->reader->readout(); });
     // The speech engine starts only for a player who reads aloud.
     if (options.settings.readAloud) speechWanted();
     feedOverride_ = options.textFeed;
@@ -90,7 +88,12 @@ MainWindow::MainWindow(const SessionOptions& options, const std::filesystem::pat
     // Looking for controllers goes through every input device, and music is rendered ahead:
     // not before the first picture.
     view_->afterFirstPaint = [this] {
-        QTimer::singleShot(0, this, [this] { fillMenus(); });
+        // What the first frame does not show waits for it: the entries under the bar's titles,
+        // and what screen readers are told (the page, the choices and the modes, not a picture).
+        QTimer::singleShot(0, this, [this] {
+            fillMenus();
+            SetReadoutSource(view_, [this] { return session_->reader->readout(); });
+        });
         if (session_) session_->media->startBackgroundWork();
         pads_ = Gamepads::open(
             [this](const std::string& button, bool down) {
