@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace teien::testing {
@@ -104,6 +106,17 @@ inline Bytes sixteenChannelSong() {
         t.push_back({240, {uint8_t(0x80 | ch), 62, 0}});
     }
     return midiFile(0, 480, {t});
+}
+
+// The songs a change to the synthesizer is heard with: the demo's and the one above, by name.
+inline std::vector<std::pair<std::string, Bytes>> songsToHear() {
+    std::vector<std::pair<std::string, Bytes>> songs = {{"sixteen channels", sixteenChannelSong()}};
+    for (const auto& e : std::filesystem::directory_iterator(TEIEN_DEMO_DIR "/midi")) {
+        std::ifstream in(e.path(), std::ios::binary);
+        songs.emplace_back(e.path().filename().string(),
+                           Bytes(std::istreambuf_iterator<char>(in), {}));
+    }
+    return songs;
 }
 
 // A little-endian RIFF/WAVE file of integer PCM.

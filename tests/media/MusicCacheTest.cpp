@@ -119,12 +119,7 @@ TEST_F(CacheFixture, APassFromTheCacheIsTheLivePass) {
 // The render, made by a fresh synthesizer, is the live pass of one reset at the song's start,
 // for every song of the demo and for one that sounds on every channel.
 TEST_F(CacheFixture, TheRenderIsTheLivePassForEverySong) {
-    std::vector<std::pair<std::string, Bytes>> songs = {{"sixteen channels", sixteenChannelSong()}};
-    for (const auto& e : fs::directory_iterator(TEIEN_DEMO_DIR "/midi")) {
-        std::ifstream in(e.path(), std::ios::binary);
-        songs.emplace_back(e.path().filename().string(),
-                           Bytes(std::istreambuf_iterator<char>(in), {}));
-    }
+    const auto songs = songsToHear();
     ASSERT_EQ(songs.size(), 5u);
     for (const auto& [name, bytes] : songs) {
         game.write("song.mid", bytes);

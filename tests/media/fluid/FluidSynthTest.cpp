@@ -44,12 +44,7 @@ std::vector<float> render(const MidiSong& song, const std::vector<MidiEvent>& be
 // load: what every channel had then (program 0, the drum kit on channel 9) is what sounds,
 // to the sample.
 TEST(FluidSynth, PresetsPickedAtFirstUseSoundAsThosePickedAtLoad) {
-    std::vector<std::pair<std::string, Bytes>> songs = {{"sixteen channels", sixteenChannelSong()}};
-    for (const auto& e : fs::directory_iterator(TEIEN_DEMO_DIR "/midi")) {
-        std::ifstream in(e.path(), std::ios::binary);
-        songs.emplace_back(e.path().filename().string(),
-                           Bytes(std::istreambuf_iterator<char>(in), {}));
-    }
+    const auto songs = songsToHear();
     // What loading a soundfont did on every channel.
     std::vector<MidiEvent> atLoad;
     for (uint8_t ch = 0; ch < 16; ++ch)
