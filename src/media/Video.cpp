@@ -11,6 +11,12 @@
 
 namespace teien::media {
 
+namespace {
+// A video stopped at its end this long lets its decoder go (a looping one is played again from
+// its start long before).
+constexpr int64_t kRestFrames = 3 * kRate;
+} // namespace
+
 Video::Video(Hub& hub, bool sound) : hub_(hub), sound_(sound) {}
 
 Video::~Video() = default;
@@ -26,6 +32,16 @@ void Video::install(std::unique_ptr<Decoder> decoder, State state) {
     endFrame_ = kNever;
     fifo_.clear();
     fifoHead_ = 0;
+    restFrames_ = 0;
+}
+
+// Game thread: a video at rest at its end needs no decoder until it is played from its start
+// again, which opens a new one; with the last decoder go the codec libraries.
+void Video::releaseAtRest() {
+    std::unique_ptr<Decoder> old; // let go after the lock
+    std::lock_guard lock(hub_.mutex);
+    releasePosted_ = false;
+    if (state_ == State::Stopped && pos_ >= endFrame_) old = std::move(dec_);
 }
 
 bool Video::open(const std::filesystem::path& file) {
@@ -113,7 +129,14 @@ int64_t Video::framesToNextEvent() const {
 }
 
 void Video::mix(float* out, int frames, float gain) {
-    if (state_ != State::Playing) return;
+    if (state_ != State::Playing) {
+        if (dec_ && state_ == State::Stopped && pos_ >= endFrame_ && !releasePosted_ &&
+            (restFrames_ += frames) >= kRestFrames) {
+            releasePosted_ = true;
+            hub_.post([this] { releaseAtRest(); });
+        }
+        return;
+    }
     const size_t n = std::min(size_t(frames) * 2, fifo_.size() - fifoHead_);
     if (out)
         for (size_t i = 0; i < n; ++i)

@@ -32,6 +32,7 @@ class Video final : public VideoDevice, public Source {
 
   private:
     void install(std::unique_ptr<Decoder> decoder, State state);
+    void releaseAtRest();
 
     Hub& hub_;
     const bool sound_;
@@ -44,6 +45,8 @@ class Video final : public VideoDevice, public Source {
     int64_t endFrame_ = kNever;
     std::vector<float> fifo_;
     size_t fifoHead_ = 0;
+    int64_t restFrames_ = 0; // stopped at its end this long
+    bool releasePosted_ = false;
 };
 
 } // namespace teien::media
