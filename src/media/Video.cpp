@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <deque>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace teien::media {
 
 namespace {
@@ -39,9 +43,17 @@ void Video::install(std::unique_ptr<Decoder> decoder, State state) {
 // again, which opens a new one; with the last decoder go the codec libraries.
 void Video::releaseAtRest() {
     std::unique_ptr<Decoder> old; // let go after the lock
-    std::lock_guard lock(hub_.mutex);
-    releasePosted_ = false;
-    if (state_ == State::Stopped && pos_ >= endFrame_) old = std::move(dec_);
+    {
+        std::lock_guard lock(hub_.mutex);
+        releasePosted_ = false;
+        if (state_ == State::Stopped && pos_ >= endFrame_) old = std::move(dec_);
+    }
+    if (!old) return;
+    old.reset();
+#ifdef __GLIBC__
+    // The codec's buffers were many and large: what they leave free in the heap goes back too.
+    ::malloc_trim(0);
+#endif
 }
 
 bool Video::open(const std::filesystem::path& file) {
