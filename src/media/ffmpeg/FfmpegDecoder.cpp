@@ -16,6 +16,8 @@ extern "C" {
 
 #include <QtGlobal>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <deque>
 
@@ -218,6 +220,13 @@ class FfmpegDecoder final : public Decoder {
 } // namespace teien::media
 
 extern "C" Q_DECL_EXPORT teien::media::Decoder* teien_open_decoder(const char* path, int sound) {
+    // pixman, which FFmpeg's libraries bring in (through librsvg and cairo), allocates at its
+    // start what it keeps for as long as it is mapped: loaded again after this module and FFmpeg
+    // were let go, it would take that memory again each time. It stays for the life of the
+    // program; the rest goes with the module.
+    static const bool pinned =
+        ::dlopen("libpixman-1.so.0", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+    (void)pinned;
     av_log_set_level(AV_LOG_QUIET);
     auto decoder = std::make_unique<teien::media::FfmpegDecoder>();
     if (!decoder->start(path, sound != 0)) return nullptr;
