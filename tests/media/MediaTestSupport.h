@@ -108,6 +108,15 @@ inline Bytes sixteenChannelSong() {
     return midiFile(0, 480, {t});
 }
 
+// Whether one of the player's modules ("teien_synth") is mapped into this process now.
+inline bool moduleMapped(const char* module) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(module) != std::string::npos) return true;
+    return false;
+}
+
 // The songs a change to the synthesizer is heard with: the demo's and the one above, by name.
 inline std::vector<std::pair<std::string, Bytes>> songsToHear() {
     std::vector<std::pair<std::string, Bytes>> songs = {{"sixteen channels", sixteenChannelSong()}};

@@ -191,13 +191,8 @@ TEST_F(CacheFixture, AnUnwritableCacheMeansLiveSynthesis) {
     EXPECT_TRUE(played.sound == live.sound);
 }
 
-// Whether the synthesizer's module is mapped into this process now.
 bool synthMapped() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find("teien_synth") != std::string::npos) return true;
-    return false;
+    return moduleMapped("teien_synth");
 }
 
 // Waits, up to a minute, for what a render thread does in its own time.

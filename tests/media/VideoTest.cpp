@@ -64,22 +64,34 @@ TEST(Video, ShowsEachPictureAtItsTimeAndStopsAtTheEnd) {
     EXPECT_EQ(rig.peak(100 + 1100, 100 + 1500), 0);
 }
 
+// At its end a video plays again only from its start. Left at rest there a while, it lets the
+// codec libraries go, as the game sees nothing of it, and still plays again at once.
 TEST(Video, SeekStartAndPlayReplays) {
-    TempDir dir;
-    Rig rig(dir);
-    VideoDevice& video = rig.engine->video();
-    ASSERT_TRUE(video.open(kColors));
-    video.play();
-    rig.engine->advance(1100);
-    ASSERT_EQ(video.state(), VideoDevice::State::Stopped);
-    video.play(); // at the end: nothing more to play
-    rig.engine->advance(100);
-    EXPECT_EQ(rig.frames.size(), 25u);
-    video.seekStart();
-    video.play();
-    rig.engine->advance(500);
-    EXPECT_EQ(rig.frames.size(), 25u + 13u);
-    EXPECT_TRUE(near(rig.last(), 0, 255, 0));
+    for (const bool rest : {false, true}) {
+        TempDir dir;
+        Rig rig(dir);
+        VideoDevice& video = rig.engine->video();
+        ASSERT_TRUE(video.open(kColors));
+        video.play();
+        rig.engine->advance(1100);
+        ASSERT_EQ(video.state(), VideoDevice::State::Stopped);
+        if (rest) {
+            EXPECT_TRUE(moduleMapped("teien_video"));
+            rig.engine->advance(2000); // not yet: a looping video comes back sooner
+            EXPECT_TRUE(moduleMapped("teien_video"));
+            rig.engine->advance(1000);
+            EXPECT_FALSE(moduleMapped("teien_video"));
+            EXPECT_EQ(video.state(), VideoDevice::State::Stopped);
+        }
+        video.play(); // at the end: nothing more to play
+        rig.engine->advance(100);
+        EXPECT_EQ(rig.frames.size(), 25u) << rest;
+        video.seekStart();
+        video.play();
+        rig.engine->advance(500);
+        EXPECT_EQ(rig.frames.size(), 25u + 13u) << rest;
+        EXPECT_TRUE(near(rig.last(), 0, 255, 0)) << rest;
+    }
 }
 
 TEST(Video, StopHoldsThePictureAndPlayGoesOn) {
@@ -152,39 +164,3 @@ TEST(Video, CloseEndsPlayback) {
 }
 
 } // namespace
-
-namespace {
-bool videoModuleMapped() {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.find("teien_video") != std::string::npos) return true;
-    return false;
-}
-} // namespace
-
-// A video at rest at its end lets the codec libraries go after a while, as the game sees
-// nothing of it: still stopped, it plays again from its start at once.
-TEST(Video, AtRestAtItsEndTheDecoderGoesAndComesBackToPlayAgain) {
-    TempDir dir;
-    Rig rig(dir);
-    VideoDevice& video = rig.engine->video();
-    ASSERT_TRUE(video.open(kColors));
-    video.play();
-    rig.engine->advance(1100);
-    ASSERT_EQ(video.state(), VideoDevice::State::Stopped);
-    EXPECT_TRUE(videoModuleMapped());
-    rig.engine->advance(2000); // not yet: a looping video comes back sooner
-    EXPECT_TRUE(videoModuleMapped());
-    rig.engine->advance(1000);
-    EXPECT_FALSE(videoModuleMapped());
-    EXPECT_EQ(video.state(), VideoDevice::State::Stopped);
-    video.play(); // at the end: nothing more to play, as before
-    rig.engine->advance(100);
-    EXPECT_EQ(rig.frames.size(), 25u);
-    video.seekStart();
-    video.play();
-    rig.engine->advance(500);
-    EXPECT_EQ(rig.frames.size(), 25u + 13u);
-    EXPECT_TRUE(near(rig.last(), 0, 255, 0));
-}
